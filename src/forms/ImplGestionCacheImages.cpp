@@ -1,5 +1,6 @@
 #include "forms/ImplGestionCacheImages.h"
 
+#include "graphics/VrDPI.h"
 #include "graphics/VrRessourcesImages.h"
 #include "html/VrHTMLUtils.h"
 
@@ -18,20 +19,23 @@ TGestionCacheImages::~TGestionCacheImages() = default;
 
 std::string TGestionCacheImages::CleImage(const std::string& ANom) { return std::string(TVrPngImage::KNomClasse) + "-#" + ANom; }
 
-TVrPngImage* TGestionCacheImages::Image(const std::string& ANom) {
+TVrPngImage* TGestionCacheImages::Image(const std::string& ANom) { return ImageEnResolution(ANom, DPIEcranCourant()); }
+
+TVrPngImage* TGestionCacheImages::ImageEnResolution(const std::string& ANom, int APixelsParPouce) {
   const std::string cle = CleImage(ANom);
-  if (const auto it = FCache.find(cle); it != FCache.end()) return it->second.get();
+  const int ppp = APixelsParPouce > 0 ? APixelsParPouce : KDPIReference;
+  if (const auto it = FCache.find({cle, ppp}); it != FCache.end()) return it->second.get();
   std::unique_ptr<TVrPngImage> image;
   if (const auto t = FTraitements.find(cle); t != FTraitements.end()) {
-    image = PngDepuisRessource(t->second->NomRessourceCopie());
+    image = PngDepuisRessource(t->second->NomRessourceCopie(), ppp);
     image->SetTraitement(t->second);
     image->SetNomRessource(ANom);
     image->ExecuterTraitement();
   } else {
-    image = PngDepuisRessource(ANom);
+    image = PngDepuisRessource(ANom, ppp);
   }
   TVrPngImage* r = image.get();
-  FCache[cle] = std::move(image);
+  FCache[{cle, ppp}] = std::move(image);
   if (FTextes.count(cle)) FNoms[r] = cle;
   return r;
 }
@@ -53,7 +57,7 @@ void TGestionCacheImages::AjouterTraitement(const std::string& ACle, IPtr<ITrait
 
 void TGestionCacheImages::OublierVariantesDaltonien() {
   for (auto it = FCache.begin(); it != FCache.end();) {
-    if (ExisteVarianteDaltonien(it->first)) {
+    if (ExisteVarianteDaltonien(it->first.first)) {
       FNoms.erase(it->second.get());
       it = FCache.erase(it);
     } else {

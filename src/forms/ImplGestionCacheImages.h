@@ -1,6 +1,7 @@
 #pragma once
-// The named-image cache: PNG images of the program's resources loaded once by name and kept for
-// the life of the application, the registered image processings, the HTML img elements that
+// The named-image cache: PNG images of the program's resources loaded once by name and resolution
+// (a change of scale loads them again at the new one, the others stay for the windows that still
+// draw them) and kept for the life of the application, the registered image processings, the HTML img elements that
 // lists, hints and the HTML engine resolve through it, and the plain text that stands for an image.
 
 #include <map>
@@ -14,7 +15,9 @@ class TGestionCacheImages : public TObjetInterfacable, public IGestionCacheImage
  public:
   TGestionCacheImages();
   ~TGestionCacheImages() override;
+  // At the current resolution.
   TVrPngImage* Image(const std::string& ANom) override;
+  TVrPngImage* ImageEnResolution(const std::string& ANom, int APixelsParPouce) override;
   std::string BaliseImg(const std::string& ANom, const TRect& AMarges, const std::string& ATitre,
                         const std::string& AId) override;
   // The first processing filed under a key stays.
@@ -30,7 +33,8 @@ class TGestionCacheImages : public TObjetInterfacable, public IGestionCacheImage
   void DefinirTexteRemplacement(const std::string& ATexte, const std::string& ANom) override;
 
  private:
-  std::map<std::string, std::unique_ptr<TVrPngImage>> FCache;
+  // By key and resolution.
+  std::map<std::pair<std::string, int>, std::unique_ptr<TVrPngImage>> FCache;
   std::map<std::string, IPtr<ITraitementImage>> FTraitements;
   std::map<std::string, std::string> FTextes;
   std::map<const TVrPngImage*, std::string> FNoms;

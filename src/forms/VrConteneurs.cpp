@@ -25,12 +25,14 @@ void TVrTabSheet::EffacerFond(TCanvas& C) { Remplir(C, ClientRect(), ThemeCouran
 
 TVrPageControl::TVrPageControl(TComponent* AOwner) : TPageControl(AOwner) {
   InitialiserPoliceParDefaut(&Font());
-  SetTabHeight(MulDiv96(KHauteurOnglets, DPIEcranCourant()));
+  // Laid out at 96 like every control on no form yet: its form scales it with the rest.
+  SetTabHeight(KHauteurOnglets);
 }
 
 void TVrPageControl::ScaleBy(int AM, int AD) {
   TPageControl::ScaleBy(AM, AD);
-  SetTabHeight(AD ? KHauteurOnglets * AM / AD : KHauteurOnglets);
+  // From the height it has (it was taken from 96 each time: half its height on going back from 192 to 96).
+  if (AD) SetTabHeight(static_cast<int>(static_cast<int64_t>(TabHeight()) * AM / AD));
 }
 
 void TVrPageControl::EffacerFond(TCanvas& C) { Remplir(C, ClientRect(), ThemeCourant().Couleur("forme.fond")); }

@@ -15,6 +15,7 @@
 TVrSkinForm::TVrSkinForm(TComponent* AOwner, int AGenreSkin, TGenreFenetre AGenre) : TForm(AOwner, AGenre) {
   // A window keeps the size its layout gives it unless it asks to be resizeable.
   SetRedimensionnable(false);
+  InitialiserFormeParDefaut(*this);
   if (AGenreSkin >= 0) {
     IPtr<IGestionSkin> g;
     if (TSingletonDictionnaireExtensions::TryGet(g)) FSkinnable.SetVrSkinData(g->SkinData(AGenreSkin));

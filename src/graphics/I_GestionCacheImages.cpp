@@ -5,6 +5,7 @@
 namespace GestionCacheImages {
 IPtr<IGestionCacheImages> Service() { return TSingletonDictionnaireExtensions::Get<IGestionCacheImages>(false); }
 TVrPngImage* Image(const std::string& ANom) { return Service()->Image(ANom); }
+TVrPngImage* Image(const std::string& ANom, int APixelsParPouce) { return Service()->ImageEnResolution(ANom, APixelsParPouce); }
 std::string NomRessourceImage(const TImage& AImage) {
   IPtr<IGestionCacheImages> cache;
   return TSingletonDictionnaireExtensions::TryGet(cache) ? cache->NomRessourceImage(AImage) : std::string();

@@ -92,18 +92,23 @@ void PreparerBouton(IControleSkinne* AControle) {
   if (AControle) AControle->SetTaille(69, 22);
 }
 
-void InitialiserFormeParDefaut(IFormeSkinnee& AForme) {
+void InitialiserFormeParDefaut(TForm& AForme) {
   AForme.SetColor(CouleurFondForme());
-  // Visual styles are the program's own skin, switched by the theme option.
-  const bool stylesVisuels = OptionsLibrairiesGlobales().GestionThemesVCL.themeactif;
-  if (!RestrictionsApiWindows().SansThemeZoneNCFenetres && stylesVisuels) {
-    PreparerControleSkinne(&AForme, seBorder);
-  } else {
-    const bool avaitDesElements = AForme.StyleElements() != 0;
-    PreparerControleSkinne(&AForme, 0);
-    if (avaitDesElements) AForme.RecreerFenetre();
+  if (auto* skinnee = dynamic_cast<IControleSkinne*>(&AForme)) {
+    // Visual styles are the program's own skin, switched by the theme option.
+    const bool stylesVisuels = OptionsLibrairiesGlobales().GestionThemesVCL.themeactif;
+    if (!RestrictionsApiWindows().SansThemeZoneNCFenetres && stylesVisuels) {
+      PreparerControleSkinne(skinnee, seBorder);
+    } else {
+      const bool avaitDesElements = skinnee->StyleElements() != 0;
+      PreparerControleSkinne(skinnee, 0);
+      if (avaitDesElements) skinnee->RecreerFenetre();
+    }
   }
-  AForme.SetPixelsPerInch(KDPIReference);
-  InitialiserPoliceParDefaut(&AForme.Font());
-  AForme.Font().Height = -11;
+  if (!AForme.ResolutionConnue()) AForme.ChangerResolution(KDPIReference);
+  TFont police = AForme.Font();
+  InitialiserPoliceParDefaut(&police);
+  police.Height = -11;
+  police.PixelsPerInch = AForme.PixelsPerInch;
+  AForme.SetFont(police);
 }

@@ -8,6 +8,7 @@
 inline constexpr int KDPIReference = 96;
 
 class TControl;
+class TForm;
 
 // What a scale record needs of its control: its current resolution, and whether it is being designed.
 class IControleEchelle {
@@ -67,20 +68,17 @@ class IControleSkinne {
   virtual void SetStyleElements(TStyleElements AValeur) = 0;
   // Width and height; left and top stay.
   virtual void SetTaille(int ALargeur, int AHauteur) = 0;
-};
-
-class IFormeSkinnee : public IControleSkinne {
- public:
-  virtual void SetColor(TColor AColor) = 0;
-  virtual void SetPixelsPerInch(int APixelsParPouce) = 0;
-  virtual TFont& Font() = 0;
-  virtual void RecreerFenetre() = 0;
+  // Makes the window again so that the window system draws it with the new elements (forms).
+  virtual void RecreerFenetre() {}
 };
 
 // Nothing for a null control.
 void PreparerControleSkinne(IControleSkinne* AControle, TStyleElements AElements);
 void PreparerControleSaisie(IControleSkinne* AControle, TStyleElements AElements);
 void PreparerBouton(IControleSkinne* AControle);
-// The default look of a new form: theme colour, skin on the border (none without visual styles),
-// layout at 96 pixels per inch, "Arial" 8 points at a height of -11 pixels.
-void InitialiserFormeParDefaut(IFormeSkinnee& AForme);
+// The default look of every new form of the program: the theme's form colour, layout at 96 pixels
+// per inch (a form not yet shown is scaled back to it; once it knows the screen's resolution it
+// keeps it), "Arial" 8 points at a height of -11 pixels in the theme's text colour. A form that
+// lets the window system draw parts of it (IControleSkinne) keeps only the border with visual
+// styles, nothing without them (its window then made again).
+void InitialiserFormeParDefaut(TForm& AForme);

@@ -17,16 +17,20 @@ void TVrPngImage::LoadFromResourceNameNoDPI(const std::string& ANom) {
   FImage = TImage::DepuisPng(r->Octets);
 }
 
-void TVrPngImage::LoadFromResourceName(const std::string& ANom) {
+void TVrPngImage::LoadFromResourceName(const std::string& ANom) { LoadFromResourceName(ANom, DPIEcranCourant()); }
+
+void TVrPngImage::LoadFromResourceName(const std::string& ANom, int APixelsParPouce) {
   LoadFromResourceNameNoDPI(ANom);
-  AdapterDPI();
+  AdapterDPI(APixelsParPouce);
 }
 
-void TVrPngImage::AdapterDPI() {
+void TVrPngImage::AdapterDPI() { AdapterDPI(DPIEcranCourant()); }
+
+void TVrPngImage::AdapterDPI(int APixelsParPouce) {
   ++FUpscaleCnt;
-  if (EstHautDPI()) {
+  if (APixelsParPouce > KDPIReference) {
     FUpscaled = true;
-    RedimensionnerGraphicWIC(FImage, ScaleDPI(FImage.Width()), ScaleDPI(FImage.Height()));
+    RedimensionnerGraphicWIC(FImage, MulDiv96(FImage.Width(), APixelsParPouce), MulDiv96(FImage.Height(), APixelsParPouce));
   }
 }
 

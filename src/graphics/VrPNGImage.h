@@ -47,8 +47,11 @@ class TVrPngImage {
 
   // Raises EResNotFound when no PNG resource has that name, EImageInvalide when it is unreadable.
   void LoadFromResourceNameNoDPI(const std::string& ANom);
+  // Loaded and enlarged for the current resolution, or for APixelsParPouce.
   void LoadFromResourceName(const std::string& ANom);
+  void LoadFromResourceName(const std::string& ANom, int APixelsParPouce);
   void AdapterDPI();
+  void AdapterDPI(int APixelsParPouce);
   TVrPngImage CloneDPI() const;
   TVrPngImage CloneNoDPI() const;
   void ExecuterTraitement();

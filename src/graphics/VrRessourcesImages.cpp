@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "graphics/DebuggerListeImage.h"
+#include "graphics/VrDPI.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Ressources.h"
 #include "platform/rtl/ResourceString.h"
@@ -48,13 +49,15 @@ std::unique_ptr<TImage> JPEGDepuisRessource(const std::string& ANom) {
   return r;
 }
 
-std::unique_ptr<TVrPngImage> PngDepuisRessource(const std::string& ANom) {
+std::unique_ptr<TVrPngImage> PngDepuisRessource(const std::string& ANom) { return PngDepuisRessource(ANom, DPIEcranCourant()); }
+
+std::unique_ptr<TVrPngImage> PngDepuisRessource(const std::string& ANom, int APixelsParPouce) {
   auto image = std::make_unique<TVrPngImage>();
   const std::string charge = (GDaltonien && CleVarianteDaltonien(TVrPngImage::KNomClasse, ANom))
                                  ? Format("%s%s", {std::string(KPrefixeDaltonien), ANom})
                                  : ANom;
   try {
-    image->LoadFromResourceName(charge);
+    image->LoadFromResourceName(charge, APixelsParPouce);
     TDebuggerListeImage::TraceImgRessource(ANom);
   } catch (...) {
     try {

@@ -15,8 +15,10 @@ bool CleVarianteDaltonien(const std::string& AClasse, const std::string& ANom);
 void ChargerJPEGRessource(const std::string& ANom, TImage& AImage);
 std::unique_ptr<TImage> BitmapDepuisRessource(const std::string& ANom);
 std::unique_ptr<TImage> JPEGDepuisRessource(const std::string& ANom);
-// Never raises: a resource that cannot be loaded gives a 20 x 20 red image.
+// Never raises: a resource that cannot be loaded gives a 20 x 20 red image. Enlarged for the current
+// resolution, or for APixelsParPouce.
 std::unique_ptr<TVrPngImage> PngDepuisRessource(const std::string& ANom);
+std::unique_ptr<TVrPngImage> PngDepuisRessource(const std::string& ANom, int APixelsParPouce);
 
 // The colour-blind switch (off at start) and the list of variants (empty at start).
 void DefinirModeDaltonien(bool AActif);

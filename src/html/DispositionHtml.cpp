@@ -108,7 +108,10 @@ void THtmlDocument::SetBrushColor(TContexteDisposition& ACtx, TColor AColor) {
 
 void THtmlDocument::Rectangle(TContexteDisposition& ACtx, const TRect& ARect) { ACtx.Canvas->Rectangle(ARect); }
 void THtmlDocument::RoundRectangle(TContexteDisposition& ACtx, const TRect& ARect, int ARadius) {
-  ACtx.Canvas->RoundRect(ARect, ARadius, ARadius);
+  // On screen the smoothed rounded box of the drawn controls (its own corner of 10); printed or
+  // without smoothing, the canvas's with the radius given.
+  if (FModeImpression || RestrictionsApiWindows().SansGDIPlus) ACtx.Canvas->RoundRect(ARect, ARadius, ARadius);
+  else RectArrondiGDIPlus(*ACtx.Canvas, ARect, 0, 10);
 }
 void THtmlDocument::Line(TContexteDisposition& ACtx, TPoint A, TPoint B) {
   ACtx.Canvas->MoveTo(A.X, A.Y);
@@ -1227,6 +1230,15 @@ bool THtmlDocument::DrawHbLi(TContexteDisposition& ACtx, THtmlBlock* AHB, const 
       const int w = C.TextWidth(t);
       C.TextOut(droiteMarque - w, T, t);
     } else {
+      // The bullet takes the font of the item's first text that was placed, as the line it starts.
+      std::function<const THtmlContent*(const THtmlContent*)> premierTexte = [&](const THtmlContent* N) -> const THtmlContent* {
+        for (const auto& e : N->ChildNodes()) {
+          if (TestInLineType(e.get(), EnsembleInLines({hiText})) && !e->FRects.empty()) return e.get();
+          if (const THtmlContent* t = premierTexte(e.get())) return t;
+        }
+        return nullptr;
+      };
+      if (const THtmlContent* t = premierTexte(AHB)) SetNodeFont(ACtx, const_cast<THtmlContent*>(t));
       const TColor couleur = AHB->FColors[fcsFont] == clNone ? TColor(0x004B4B4B) : AHB->ColorFont();
       C.Pen.Color = C.Brush.Color = CouleurSysteme(couleur);
       C.Pen.Width = std::max(1, RealDPISize(1));
@@ -1452,22 +1464,31 @@ TRect THtmlDocument::Draw(TCanvas& ACanvas, const TRect& ARect, TypeDrawOptions 
   passe.LiCounter = 0;
   passe.OlSequence = false;
   passe.BrushCourant = FColors[fcsBkg];
-  FRects = {ARect};
   FAttrDecoded = true;
   const int64_t debut = TickCountMs();
-  if (!passe.EnMesure() && !passe.AvecOption(doDoNotEraseBkg) && FColors[fcsBkg] != clNone) {
-    ACanvas.Brush.Style = TBrushStyle::bsSolid;
-    ACanvas.Brush.Color = CouleurSysteme(FColors[fcsBkg]);
-    ACanvas.FillRect(ARect);
+  if (!passe.EnMesure()) {
+    // The page is filled with the document's background, or, without one or over a clear brush
+    // (the caller's own background under it), with the light colour; a caller that keeps its own
+    // background asks doDoNotEraseBkg.
+    if (!passe.AvecOption(doDoNotEraseBkg)) {
+      const bool brosseClaire = ACanvas.Brush.Style == TBrushStyle::bsClear;
+      passe.BrushCourant = FColors[fcsBkg] != clNone && !brosseClaire ? FColors[fcsBkg] : LightColor();
+      ACanvas.Brush.Style = TBrushStyle::bsSolid;
+      ACanvas.Brush.Color = CouleurSysteme(passe.BrushCourant);
+      ACanvas.FillRect(ARect);
+    }
+    if (OnBackgroundReady) OnBackgroundReady(*this, ACanvas, ARect);
+    ACanvas.Brush.Style = TBrushStyle::bsClear;
   }
-  if (!passe.EnMesure() && OnBackgroundReady) OnBackgroundReady(*this, ACanvas, ARect);
   if (!DocumentReady()) {
+    FRects = {ARect};
     FLoaded = !passe.EnMesure();
     return {ARect.Left, ARect.Top, ARect.Right, ARect.Top};
   }
   TRect cadre = passe.DestRect;
   cadre.Top = passe.OrigineY;
   TPoint pos = cadre.TopLeft();
+  FRects = {TRect{pos.X, pos.Y, pos.X, pos.Y}, TRect{pos.X, pos.Y, pos.X, pos.Y}};
   int maxX = cadre.Left;
   passe.Budget = TContexteDisposition::KBudgetNoeuds;
   bool ok;
@@ -1483,7 +1504,14 @@ TRect THtmlDocument::Draw(TCanvas& ACanvas, const TRect& ARect, TypeDrawOptions 
   if (!ok) AErrors |= 1u << deNotFinished;
   int bas = pos.Y + marge;
   if (multi && !passe.EnMesure()) bas = (passe.PageBreak ? passe.LastPageY + passe.OrigineY : pos.Y) + marge;
-  return {ARect.Left, ARect.Top, std::max(maxX, cadre.Left) + marge, bas};
+  const TRect resultat{ARect.Left, ARect.Top, std::max(maxX, cadre.Left) + marge, bas};
+  // The document's two rectangles: the width it was given down to the result's bottom (what a
+  // click on the document hits), and the width it used down to its last line.
+  FRects[0].Right = passe.DestRect.Right;
+  FRects[0].Bottom = resultat.Bottom;
+  FRects[1].Right = resultat.Right;
+  FRects[1].Bottom = pos.Y;
+  return resultat;
 }
 
 void THtmlDocument::ReDrawNode(THtmlContent* AHC) {

@@ -250,15 +250,9 @@ std::string BaliseImgBase64(std::string_view ABase64, TypeImageFormat AFormat, c
 
 std::string BaliseSarpFontGlyphe(uint16_t ACode, TColor AColor, int ATaille, std::string_view ATitre,
                                  std::string_view ATexteSuperpose) {
-  std::string attributs;
-  if (!ATitre.empty()) attributs += "title=\"" + EncoderTexteHtmlCompact(ATitre) + "\" ";
-  if (!ATexteSuperpose.empty()) attributs += "sarpsuptxt=\"" + EncoderTexteHtmlCompact(ATexteSuperpose) + "\" ";
-  std::string style;
-  if (ATaille != 0) style += "font-size: " + std::to_string(ATaille) + "pt;";
-  if (AColor != clNone) style += "color: " + CouleurVersHtml(AColor) + "; ";
-  std::string code;
-  AjouterCodePoint(code, ACode);
-  return "<sarpfont " + attributs + "sarpcode=\"" + EncoderTexteHtmlCompact(code) + "\" style=\"" + style + "\"  />";
+  TypeInfoChar info = TypeInfoChar::CreateBasic(ACode, AColor, efsNormal, rNormal);
+  info.InfoSuperposition.SuperposText = std::string(ATexteSuperpose);
+  return BaliseSarpFont(info, ATitre, ATaille, {}, {});
 }
 
 bool EstContenuHtml(std::string_view ATexte) {
@@ -422,7 +416,8 @@ std::string AttributsSarpFont(const TypeInfoChar& AInfo, std::string_view ATitre
   auto attribut = [&](const char* ANom, const std::string& AValeur) { a += std::string(ANom) + "=\"" + AValeur + "\" "; };
   if (!ATitre.empty()) attribut("title", EncoderTexteHtmlCompact(ATitre));
   if (AInfo.DetourageForce) a += "sarpdtrfr ";
-  if (AInfo.DetourageColor != 0 && AInfo.DetourageColor != clNone) attribut("sarpdtrclr", CouleurVersHtml(AInfo.DetourageColor));
+  // A basic glyph's outline colour is black (0): it is written too.
+  if (AInfo.DetourageColor != clNone) attribut("sarpdtrclr", CouleurVersHtml(AInfo.DetourageColor));
   if (AInfo.AvecRondBlancDessous) a += "sarpblcds ";
   const TypeInfoSuperposition& sup = AInfo.InfoSuperposition;
   if (!sup.SuperposText.empty())

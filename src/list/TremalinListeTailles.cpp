@@ -252,7 +252,7 @@ int32_t TTremalinListe::LargeurElementsCellule(const TypeInfosCell& ACell) {
         break;
       case pkPng:
         try {
-          if (const TVrPngImage* i = GestionCacheImages::Image(E.FText)) w += i->Width();
+          if (const TVrPngImage* i = GestionCacheImages::Image(E.FText, PPIListe())) w += i->Width();
         } catch (const Exception&) {
           // No image cache registered or no such image: the element takes no room.
         }

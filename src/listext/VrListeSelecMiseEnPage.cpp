@@ -73,13 +73,15 @@ bool TListeSelec::PanneauTriVisible() const { return !FComboBoxTri->Items().empt
 
 // The combo 3 pixels right of its label, as wide as its lines need within the list's width.
 void TListeSelec::PlacerComboTri() {
-  // The label as wide as its caption, vertically centred in the panel.
-  const TSize texte = MesurerTexteAvecPolice(&FLabelPar->Font(), FLabelPar->Caption(), ScaleDPI(96));
+  // The label as wide as its caption, vertically centred in the panel; all at the resolution the list
+  // lays out at (96 until its window shows and scales them).
+  const int ppp = PPIMiseEnPage(*this);
+  const TSize texte = MesurerTexteAvecPolice(&FLabelPar->Font(), FLabelPar->Caption(), ppp);
   FLabelPar->SetBounds(FLabelPar->Left(), std::max(0, (FPanelTri->Height() - texte.cy) / 2), std::max(41, texte.cx + 2),
                        texte.cy);
-  const int32_t gauche = FLabelPar->Left() + FLabelPar->Width() + ScaleDPI(3);
-  int32_t voulue = ScaleDPI(60);
-  for (const std::string& ligne : FComboBoxTri->Items()) voulue = std::max(voulue, LargeurTexte(ligne) + ScaleDPI(24));
+  const int32_t gauche = FLabelPar->Left() + FLabelPar->Width() + MulDiv96(3, ppp);
+  int32_t voulue = MulDiv96(60, ppp);
+  for (const std::string& ligne : FComboBoxTri->Items()) voulue = std::max(voulue, LargeurTexte(ligne) + MulDiv96(24, ppp));
   const int32_t place = Width() - gauche;
   if (place > 0) FComboBoxTri->SetBounds(gauche, FComboBoxTri->Top(), std::min(place, voulue), FComboBoxTri->Height());
 }
@@ -203,7 +205,8 @@ int32_t TListeSelec::Bordures() const {
       FListeChoix && FListeChoix->AscenseurVVisible() ? FListeChoix->GetLargeurAscenseurV() : LargeurAscenseur;
   bordures += ascenseur > 0 ? ascenseur + 3 : 2;
   if (Option(cSelecSansSeparateurColonne)) bordures -= 1;
-  if (ModeCoche()) bordures += LargeurColonneCoche + LargeurLigne;
+  // The check column as the list lays it out (twice as wide at 192).
+  if (ModeCoche()) bordures += MulDiv96(LargeurColonneCoche, PPIMiseEnPage(*this)) + LargeurLigne;
   return bordures;
 }
 

@@ -436,14 +436,16 @@ TypeRangs TSaisieStd::SaisirEnumerationsAvecRetourModalResult(
   f.Liste().NombreLignesFixes = ATitreCol.empty() ? 0 : 1;
   TypeOptionsListeSelec options = AOptionsListe;
   options.Inclure(cSelecAvecMultiSelection);
-  // The column is as wide as the longest line of the labels, pictures included.
+  // The column is as wide as the longest line of the labels, pictures included, its margins at the
+  // resolution the texts are measured at (the window's 96 until it shows and scales the column).
+  const int ppp = PPIMiseEnPage(f.Liste());
   int32_t large = 0;
   for (size_t r = 0; r < ALabels.size(); ++r) {
-    int32_t image = r < AGraphics.size() && AGraphics[r] ? AGraphics[r]->Width() + ScaleDPI(10) : 0;
+    int32_t image = r < AGraphics.size() && AGraphics[r] ? AGraphics[r]->Width() + MulDiv96(10, ppp) : 0;
     for (const std::string& ligne : TContenuSelecEnum::LignesLabel(ALabels[r]))
       large = std::max(large, f.Liste().LargeurTexte(ligne) + image);
   }
-  f.Liste().Initialiser({0}, {large + ScaleDPI(10)});
+  f.Liste().Initialiser({0}, {large + MulDiv96(10, ppp)});
   if (AControleParallele) f.SetControleAttache(AControleParallele, aaHaut, false);
   TypeRangs r = f.ExecuterListe(&contenu, static_cast<int32_t>(ALabels.size()), ASelection, AModalResult, AOptionsFiche,
                                 options);

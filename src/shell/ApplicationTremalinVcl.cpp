@@ -167,5 +167,5 @@ void TApplicationTremalinVcl::SurInactivite(bool& ADone) {
 void TApplicationTremalinVcl::AppliquerFormatsRegionaux() { DefinirFormatDateCourt(FormatAffichageDateRegional()); }
 
 void TApplicationTremalinVcl::AppliquerLookParDefaut(TForm* AForm) {
-  if (auto* skinnee = dynamic_cast<IFormeSkinnee*>(AForm)) InitialiserFormeParDefaut(*skinnee);
+  if (AForm) InitialiserFormeParDefaut(*AForm);
 }

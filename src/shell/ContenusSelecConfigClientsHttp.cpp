@@ -5,6 +5,7 @@
 #include "core/Comparaisons_TypesCommuns.h"
 #include "core/FragmentSgml.h"
 #include "graphics/I_GestionCacheImages.h"
+#include "graphics/VrDPI.h"
 #include "graphics/VrPNGImage.h"
 #include "core/I_MessageSimple.h"
 #include "core/UrlDecomposee.h"
@@ -336,14 +337,17 @@ std::string TContenuSelecResultat::GetTexteCellule(TListeSelec*, int32_t AColonn
   }
 }
 
-TImage* TContenuSelecResultat::GetImageCellule(TListeSelec*, int32_t AColonne, int32_t ARang,
+TImage* TContenuSelecResultat::GetImageCellule(TListeSelec* AListe, int32_t AColonne, int32_t ARang,
                                                TypeOptionsAffichageImageCellule& AOptions) {
   if (AColonne != 1) return nullptr;
   const TypeResultatTestConfigClientsHttp* r = ResultatDe(ARang);
   if (!r) return nullptr;
   // The picture first, the state's text after it, both inside the column.
   AOptions.HAlign = taLeftJustify;
-  TVrPngImage* image = GestionCacheImages::Image(ImageEtat(r->Etat));
+  // At the resolution the list lays out at: 96 while its window, not yet shown, is measured (the
+  // window then scales the column), the screen's from then on and after each change of scale.
+  const std::string nom = ImageEtat(r->Etat);
+  TVrPngImage* image = AListe ? GestionCacheImages::Image(nom, PPIMiseEnPage(*AListe)) : GestionCacheImages::Image(nom);
   return image ? &image->Image() : nullptr;
 }
 

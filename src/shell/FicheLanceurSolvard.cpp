@@ -56,6 +56,21 @@ TMenuItem* AjouterItem(TMenuItem* AParent, const std::string& ACaption, std::fun
   AParent->Add(item);
   return item;
 }
+
+// The band right of the menus, in the menus' background of the theme in use: it follows a change of
+// theme with them (it kept the colour of the theme it was made in).
+class TBandeMenus : public TCustomControl {
+ public:
+  TBandeMenus(TComponent* AOwner, const TVrToolBar& AMenus) : TCustomControl(AOwner), FMenus(AMenus) {}
+  void EffacerFond(TCanvas& C) override {
+    C.Brush.Color = FMenus.FondEffectif();
+    C.Brush.Style = TBrushStyle::bsSolid;
+    C.FillRect(ClientRect());
+  }
+
+ private:
+  const TVrToolBar& FMenus;  // the form's, made before the band and freed with it
+};
 }  // namespace
 
 void TFicheLanceurSolvard::DefinirServices(IPtr<ISessionsClientsHttp> ASessions, IPtr<IAttente> AAttente) {
@@ -135,10 +150,9 @@ TFicheLanceurSolvard::TFicheLanceurSolvard(TComponent* AOwner, IPtr<IInformation
     FActionsMenus.emplace_back(action, menu);
   }
   itlbrMenuPrincipal->SetBoutonActionVisible(FActionsMenus.back().first, CmdMenuTremalin->Visible());
-  pnlBoutons = new TCustomControl(this);
+  pnlBoutons = new TBandeMenus(this, *itlbrMenuPrincipal);
   pnlBoutons->SetParent(PanelMenu);
   pnlBoutons->SetBounds(480, 0, 140, m);
-  pnlBoutons->SetColor(itlbrMenuPrincipal->FondEffectif());
   imgDrapeau = new TImageDrapeau(this);
   imgDrapeau->SetParent(pnlBoutons);
   imgDrapeau->SetVisible(false);

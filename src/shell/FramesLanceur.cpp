@@ -228,20 +228,30 @@ int TFrameModificationMotDePasse::Valider() {
       FicheForceMotDePasse->BorderStyle = TFormBorderStyle::bsToolWindow;
       FicheForceMotDePasse->FormeProprietaire = reference;
       FicheForceMotDePasse->SetBounds(0, 0, 308, 306);
+      // The rules, laid out at the launcher's resolution, go back to the 96 of the window they move to,
+      // which scales them once with itself (they were scaled twice at 192).
+      const int ppp = PPIDe(*ViewerContraintes);
       ViewerContraintes->SetParent(FicheForceMotDePasse);
+      AdapterAResolutionForme(*ViewerContraintes, ppp);
       ViewerContraintes->SetBounds(6, 6, 296, 294);
       ViewerContraintes->Show();
       VerifierRegles(mdp);
+      // At its real size before it is placed beside the launcher.
+      FicheForceMotDePasse->PrendreResolutionEcran();
     }
     if (reference) {
-      // To the right of the launcher; to its left when only that side has the room on its monitor.
+      // To the right of the launcher; to its left when only that side has the room on its monitor;
+      // with the room on neither side, on the side with more, inside the work area, over the launcher
+      // as little as it can (it belongs to the launcher's window, which it stays above).
+      FicheForceMotDePasse->Fenetre().SetProprietaire(reference->Fenetre().Id());
       const int largeur = FicheForceMotDePasse->Width();
-      int gauche = reference->Left() + reference->Width();
-      const TRect lanceur{reference->Left(), reference->Top(), reference->Left() + reference->Width(),
-                          reference->Top() + reference->Height()};
+      const TRect lanceur = reference->BoundsRect();
+      int gauche = lanceur.Right;
       if (TSystemeFenetres* s = TSystemeFenetres::Courant()) {
         const TRect zone = s->ZoneTravailPres(lanceur);
-        if (gauche + largeur > zone.Right && reference->Left() - largeur >= zone.Left) gauche = reference->Left() - largeur;
+        const int aDroite = zone.Right - lanceur.Right, aGauche = lanceur.Left - zone.Left;
+        if (aDroite < largeur && (aGauche >= largeur || aGauche > aDroite)) gauche = lanceur.Left - largeur;
+        gauche = std::max(zone.Left, std::min(gauche, zone.Right - largeur));
       }
       FicheForceMotDePasse->SetBounds(gauche, reference->Top(), largeur, FicheForceMotDePasse->Height());
     }

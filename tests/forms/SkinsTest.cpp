@@ -14,6 +14,7 @@
 #include "forms/VrPanneauxDisposition.h"
 #include "core/I_MessageSimple.h"
 #include "graphics/ReferencesImages.h"
+#include "graphics/VrDPI.h"
 
 TEST(Theme, BothThemesAreReadFromTheirResources) {
   const TTheme clair = TTheme::DepuisRessource("THEME_VR");
@@ -113,17 +114,20 @@ TEST_F(FormesTest, SwitchingTheThemeRepaintsEveryOpenWindow) {
   for (auto* f : fenetres) EXPECT_EQ(E.Pilote.Image(f->Fenetre().Id()).Couleur(60, 40), sombre);
 }
 
-// One picture per window kind in each theme.
+// One picture per window kind in each theme, at 96 pixels per inch and on a screen at 192.
 struct CasImageFenetre {
   const char* Nom;
   bool Sombre;
-  int Genre;  // 0 information, 1 confirmation, 2 general dialog, 3 wait window
+  int Genre;  // 0 information, 1 confirmation, 2 general dialog, 3 wait window, 5 error
+  int PPI = 96;
 };
 
 class ImagesFenetresTest : public FormesTest, public ::testing::WithParamInterface<CasImageFenetre> {};
 
 TEST_P(ImagesFenetresTest, MatchesItsReference) {
   const CasImageFenetre c = GetParam();
+  E.Systeme.SetPPIEcran(c.PPI);
+  DefinirDPIEcranCourant(c.PPI);  // the main form of the test stays at 96
   Skin()->SetThemeSombre(c.Sombre);
   TImage image(1, 1);
   if (c.Genre == 3) {
@@ -141,9 +145,13 @@ TEST_P(ImagesFenetresTest, MatchesItsReference) {
       E.Pilote.Touche(VK_ESCAPE);
     });
     const uint16_t boutons = c.Genre == 1 ? 3 : 12;
-    AfficherMessageSimple(true, "Le certificat a été installé.\nVous pouvez ouvrir la console <maintenant>.", "Installation",
-                          static_cast<uint8_t>(c.Genre), boutons, nullptr, false, true, false, false);
+    if (c.Genre == GenreMessageErreur)
+      AfficherErreurSimple("Impossible d'établir une connexion avec le serveur.", "Connexion impossible");
+    else
+      AfficherMessageSimple(true, "Le certificat a été installé.\nVous pouvez ouvrir la console <maintenant>.", "Installation",
+                            static_cast<uint8_t>(c.Genre), boutons, nullptr, false, true, false, false);
   }
+  DefinirDPIEcranCourant(0);
   ComparerAvecReference(image, std::string("formes_") + c.Nom);
 }
 
@@ -152,7 +160,17 @@ INSTANTIATE_TEST_SUITE_P(Fenetres, ImagesFenetresTest,
                                            CasImageFenetre{"confirmation_clair", false, 1},
                                            CasImageFenetre{"confirmation_sombre", true, 1},
                                            CasImageFenetre{"dialogue_clair", false, 2}, CasImageFenetre{"dialogue_sombre", true, 2},
-                                           CasImageFenetre{"attente_clair", false, 3}, CasImageFenetre{"attente_sombre", true, 3}),
+                                           CasImageFenetre{"attente_clair", false, 3}, CasImageFenetre{"attente_sombre", true, 3},
+                                           CasImageFenetre{"information_clair_192", false, 0, 192},
+                                           CasImageFenetre{"information_sombre_192", true, 0, 192},
+                                           CasImageFenetre{"confirmation_clair_192", false, 1, 192},
+                                           CasImageFenetre{"confirmation_sombre_192", true, 1, 192},
+                                           CasImageFenetre{"dialogue_clair_192", false, 2, 192},
+                                           CasImageFenetre{"dialogue_sombre_192", true, 2, 192},
+                                           CasImageFenetre{"erreur_clair_192", false, 5, 192},
+                                           CasImageFenetre{"erreur_sombre_192", true, 5, 192},
+                                           CasImageFenetre{"attente_clair_192", false, 3, 192},
+                                           CasImageFenetre{"attente_sombre_192", true, 3, 192}),
                          testsolvard::NomDuCas());
 
 TEST_F(FormesTest, AThemeFileNamedByTheOptionsIsCompletedFromTheProgramsTheme) {

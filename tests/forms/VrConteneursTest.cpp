@@ -110,6 +110,19 @@ TEST_F(PageControlTest, TabsKeepTheirHeightScaledWithTheDensity) {
   EXPECT_EQ(Pages->TabHeight(), 20);
   Pages->ScaleBy(144, 96);
   EXPECT_EQ(Pages->TabHeight(), 30);
+  // Back to a screen at 96 from one at 144 (they were 13 high).
+  Pages->ScaleBy(96, 144);
+  EXPECT_EQ(Pages->TabHeight(), 20);
+  // A window that opens on a screen at 192 scales them once.
+  auto* f = Application().CreateForm<TForm>();
+  auto* p = new TVrPageControl(f);
+  p->SetParent(f);
+  E.Systeme.SetPPIEcran(192);
+  f->Show();
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(p->TabHeight(), 40);
+  f->Hide();
+  delete f;
 }
 
 // ---- scroll box ----

@@ -276,3 +276,19 @@ TEST_F(FormesTest, AWaitWindowIsMovedByDraggingItsGauge) {
   EXPECT_EQ(w->BoundsRect(), RectTaille(avant.Left - 50, avant.Top + 25, avant.Width(), avant.Height()));
   f.Liberer(TGUID::Litteral("{11111111-2222-3333-4444-777777777777}"));
 }
+
+// Every skinned form starts from the program's default look: the theme's form colour and the
+// default font in the theme's text colour (the ShowCaption text is drawn in it).
+TEST_F(FormesTest, ASkinnedFormStartsFromTheDefaultLookOfItsTheme) {
+  auto& o = OptionsLibrairiesGlobales();
+  for (const bool sombre : {false, true}) {
+    o.GestionThemesVCL.ModeSombre = sombre;
+    TVrSkinForm* f = Forme(200, 100);
+    EXPECT_EQ(f->Color(), sombre ? TColor(0x00000000) : TColor(0x00F8F8F8));
+    EXPECT_EQ(f->Font().Color, CouleurTexteParDefaut(true));
+    EXPECT_EQ(f->Font().Height, -11);
+    EXPECT_EQ(f->PixelsPerInch, 96);
+    delete f;
+  }
+  o.GestionThemesVCL.ModeSombre = false;
+}

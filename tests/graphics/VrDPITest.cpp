@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/OptionsLibrairies.h"
+#include "graphics/VrJeuxCouleurs.h"
 #include "platform/ui/EcranVirtuel.h"
 #include "platform/ui/Formes.h"
 
@@ -45,54 +46,87 @@ TEST_F(DPITest, ScaleRecordKeepsTheResolutionOfEachValue) {
   EXPECT_EQ(HauteurMiseAEchelle(e), 0);
 }
 
-class Forme : public IFormeSkinnee {
+class Controle2 : public IControleSkinne {
  public:
   bool ParentBackground = true, ParentDoubleBuffered = true, DoubleBuffered = true;
   TStyleElements Elements = seFont | seClient | seBorder;
-  int Largeur = 300, Hauteur = 200, PPI = 120, Recreations = 0;
-  TColor Couleur = clBtnFace;
-  TFont Police;
+  int Largeur = 300, Hauteur = 200, Recreations = 0;
   void SetParentBackground(bool v) override { ParentBackground = v; }
   void SetParentDoubleBuffered(bool v) override { ParentDoubleBuffered = v; }
   void SetDoubleBuffered(bool v) override { DoubleBuffered = v; }
   TStyleElements StyleElements() const override { return Elements; }
   void SetStyleElements(TStyleElements v) override { Elements = v; }
   void SetTaille(int l, int h) override { Largeur = l, Hauteur = h; }
-  void SetColor(TColor c) override { Couleur = c; }
-  void SetPixelsPerInch(int p) override { PPI = p; }
-  TFont& Font() override { return Police; }
   void RecreerFenetre() override { ++Recreations; }
 };
 
+// A form of the window layer that also lets the window system draw parts of it.
+class FormeSkinnee : public TForm, public Controle2 {
+ public:
+  FormeSkinnee() : TForm(nullptr) {}
+};
+
 TEST_F(DPITest, NewFormGetsTheDefaultLook) {
-  Forme f;
+  TEcranVirtuel ecran;
+  TForm f(nullptr);
+  f.Font().Name = "Verdana";
+  f.Font().Height = -20;
   InitialiserFormeParDefaut(f);
-  EXPECT_EQ(f.Couleur, TColor(0x00F8F8F8));
-  EXPECT_EQ(f.Elements, seBorder);
-  EXPECT_FALSE(f.ParentBackground);
-  EXPECT_FALSE(f.DoubleBuffered);
-  EXPECT_EQ(f.PPI, 96);
-  EXPECT_EQ(f.Police.Name, "Arial");
-  EXPECT_EQ(f.Police.Height, -11);
-  EXPECT_EQ(f.Recreations, 0);
+  EXPECT_EQ(f.Color(), TColor(0x00F8F8F8));
+  EXPECT_EQ(f.PixelsPerInch, 96);
+  EXPECT_EQ(f.Font().Name, "Arial");
+  EXPECT_EQ(f.Font().Height, -11);
+  EXPECT_EQ(f.Font().Color, CouleurTexteParDefaut(true));
+  FormeSkinnee s;
+  InitialiserFormeParDefaut(s);
+  EXPECT_EQ(s.Elements, seBorder);
+  EXPECT_FALSE(s.ParentBackground);
+  EXPECT_FALSE(s.DoubleBuffered);
+  EXPECT_EQ(s.Recreations, 0);
+}
+
+// A form laid out at another resolution before it shows goes back to the 96 pixels per inch its
+// layout is given at, its controls with it; a form that knows the screen's keeps it.
+TEST_F(DPITest, ANewFormIsLaidOutAt96UntilItKnowsTheScreen) {
+  TEcranVirtuel ecran;
+  TForm f(nullptr);
+  f.SetBounds(0, 0, 400, 200);
+  TWinControl enfant(&f);
+  enfant.SetParent(&f);
+  enfant.SetBounds(10, 10, 100, 40);
+  f.ChangerResolution(192);
+  InitialiserFormeParDefaut(f);
+  EXPECT_EQ(f.PixelsPerInch, 96);
+  EXPECT_EQ(enfant.Width(), 100);
+  TForm montree(nullptr);
+  montree.SetBounds(0, 0, 100, 50);
+  montree.Show();
+  const int ppi = montree.PixelsPerInch;
+  montree.ChangerResolution(ppi * 2);
+  InitialiserFormeParDefaut(montree);
+  EXPECT_EQ(montree.PixelsPerInch, ppi * 2);
+  montree.Hide();
 }
 
 TEST_F(DPITest, WithoutVisualStylesAStyledFormIsRecreatedOnce) {
+  TEcranVirtuel ecran;
   auto& o = OptionsLibrairiesGlobales();
   o.GestionThemesVCL.themeactif = false;
   o.GestionThemesVCL.ModeSombre = true;
-  Forme f;
+  FormeSkinnee f;
   InitialiserFormeParDefaut(f);
   EXPECT_EQ(f.Elements, 0);
   EXPECT_EQ(f.Recreations, 1);
-  EXPECT_EQ(f.Couleur, clBlack);
+  EXPECT_EQ(f.Color(), clBlack);
+  InitialiserFormeParDefaut(f);
+  EXPECT_EQ(f.Recreations, 1);
   o.GestionThemesVCL.themeactif = true;
   o.GestionThemesVCL.ModeSombre = false;
 }
 
 TEST_F(DPITest, ButtonsAndEditsGetTheirDefaultSizes) {
   PreparerBouton(nullptr);
-  Forme b;
+  Controle2 b;
   PreparerBouton(&b);
   EXPECT_EQ(b.Largeur, 69);
   EXPECT_EQ(b.Hauteur, 22);

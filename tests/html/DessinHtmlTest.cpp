@@ -261,15 +261,23 @@ TEST(PasseMesure, TheHostPaintsTheBackgroundWhenItAsks) {
   doc.SetHTMLString("x");
   doc.SetColorBack(RGBCouleur(255, 255, 0));
   int appels = 0;
+  TCanvasEnregistreur canvas;
+  // The host paints over the page once it is filled: the document's own background gives way to
+  // it, the light colour is under it.
   doc.OnBackgroundReady = [&](THtmlDocument&, TCanvas&, const TRect& R) {
     ++appels;
     EXPECT_EQ(Rect(0, 0, 100, 50), R);
+    const auto remplis = canvas.AppelsDe("FillRect");
+    ASSERT_EQ(1u, remplis.size());
+    EXPECT_EQ(TColor(0x00FFFFFF), remplis[0].Brush.Color);
   };
-  TCanvasEnregistreur canvas;
   TypeDrawErrors e = 0;
+  doc.SetCouleursAuto(false);
+  doc.SetHTMLString("x");
+  doc.SetColorBack(RGBCouleur(255, 255, 0));
   doc.Draw(canvas, Rect(0, 0, 100, 50), 0, e);
   EXPECT_EQ(1, appels);
-  EXPECT_TRUE(canvas.AppelsDe("FillRect").empty());
+  for (const TAppelCanvas& a : canvas.AppelsDe("FillRect")) EXPECT_NE(RGBCouleur(255, 255, 0), a.Brush.Color);
   doc.Draw(canvas, Rect(0, 0, 100, 50), Options({doCalcSize}), e);
   EXPECT_EQ(1, appels);
 }
@@ -774,4 +782,87 @@ TEST(FieldsetHtml, ALegendThatDoesNotFitStopsTheSet) {
     EXPECT_EQ(cadres, hauteur == 10 ? 0u : 1u) << hauteur;
     EXPECT_EQ((e & (1u << deNotFinished)) != 0, hauteur == 10) << hauteur;
   }
+}
+
+// A rounded border is the smoothed rounded box of the drawn controls on screen, whatever its radius;
+// printed, the canvas's rounded rectangle with the radius written.
+TEST(BorduresHtml, ARoundedBorderIsSmoothedOnScreenAndKeepsItsRadiusWhenPrinted) {
+  const std::string html = "<div style=\"border:1px solid #FF0000;border-radius:3px\">x</div>";
+  TDessinEnregistre ecran(html);
+  EXPECT_TRUE(ecran.Canvas.AppelsDe("RoundRect").empty()) << ecran.Canvas.Journal();
+  EXPECT_FALSE(ecran.Canvas.AppelsDe("TracerChemin").empty()) << ecran.Canvas.Journal();
+  TDessinEnregistre imprime(html, Options({doPrintMode}));
+  const auto arrondis = imprime.Canvas.AppelsDe("RoundRect");
+  ASSERT_EQ(arrondis.size(), 1u) << imprime.Canvas.Journal();
+  ASSERT_EQ(arrondis[0].Valeurs.size(), 6u);
+  EXPECT_EQ(arrondis[0].Valeurs[4], 3);
+  EXPECT_EQ(arrondis[0].Valeurs[5], 3);
+}
+
+// The page is filled before the layout: with the document's background when it has one and the
+// caller's brush is solid, else with the light colour; doDoNotEraseBkg fills nothing but still tells
+// OnBackgroundReady.
+struct CasFondDocument {
+  const char* Nom;
+  TColor Fond;           // the document's background (clNone: none)
+  TBrushStyle Brosse;    // the canvas brush on entry
+  bool SansEffacer;      // doDoNotEraseBkg
+  TColor Attendu;        // the colour of the first fill (clNone: no fill)
+};
+class FondDocumentTest : public ::testing::TestWithParam<CasFondDocument> {};
+
+TEST_P(FondDocumentTest, ThePageIsFilledWithTheBackgroundOrTheLightColour) {
+  const CasFondDocument& c = GetParam();
+  THtmlDocument doc;
+  doc.SetCouleursAuto(false);
+  doc.SetHTMLString("texte");
+  int prets = 0;
+  doc.OnBackgroundReady = [&](THtmlDocument&, TCanvas&, const TRect&) { ++prets; };
+  ASSERT_TRUE(doc.PrepareDocument());
+  if (c.Fond != clNone) doc.SetColorBack(c.Fond);
+  TCanvasEnregistreur canvas({300, 100});
+  canvas.Brush.Style = c.Brosse;
+  TypeDrawErrors e = 0;
+  doc.Draw(canvas, Rect(0, 0, 300, 100), c.SansEffacer ? Options({doDoNotEraseBkg}) : 0, e);
+  const auto remplis = canvas.AppelsDe("FillRect");
+  if (c.Attendu == clNone) {
+    EXPECT_TRUE(remplis.empty()) << canvas.Journal();
+  } else {
+    ASSERT_FALSE(remplis.empty());
+    EXPECT_EQ(remplis[0].Valeurs, (std::vector<int>{0, 0, 300, 100}));
+    EXPECT_EQ(remplis[0].Brush.Color, c.Attendu);
+  }
+  EXPECT_EQ(prets, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, FondDocumentTest,
+    ::testing::Values(CasFondDocument{"SansFond", clNone, TBrushStyle::bsSolid, false, TColor(0x00FFFFFF)},
+                      CasFondDocument{"AvecFond", TColor(0x00C0FFC0), TBrushStyle::bsSolid, false, TColor(0x00C0FFC0)},
+                      CasFondDocument{"FondSurBrosseClaire", TColor(0x00C0FFC0), TBrushStyle::bsClear, false, TColor(0x00FFFFFF)},
+                      CasFondDocument{"SansEffacer", TColor(0x00C0FFC0), TBrushStyle::bsSolid, true, clNone}),
+    [](const auto& i) { return std::string(i.param.Nom); });
+
+// The document keeps two rectangles from its content's corner: the width it was given down to the
+// bottom it answers, and the width it used down to its last line; a click in its margin is not on it.
+TEST(RectanglesDocument, TheGivenAndTheUsedWidthFromTheContentsCorner) {
+  TDessinEnregistre d("<b>un</b><br/>deux");
+  const int m = d.Doc.DocMargin();
+  ASSERT_GT(m, 0);
+  const TRect resultat = d.Doc.Draw(d.Canvas, Rect(0, 0, 300, 400), 0, d.Erreurs);
+  ASSERT_EQ(d.Doc.FRects.size(), 2u);
+  EXPECT_EQ(d.Doc.FRects[0], Rect(m, m, 300 - m, resultat.Bottom));
+  EXPECT_EQ(d.Doc.FRects[1], Rect(m, m, resultat.Right, resultat.Bottom - m));
+  THtmlContent* n = nullptr;
+  EXPECT_FALSE(d.Doc.HitTest(m - 1, m - 1, n));
+  EXPECT_TRUE(d.Doc.HitTest(250, m + 1, n));
+  EXPECT_EQ(n, &d.Doc);
+}
+
+// A bullet is drawn in the font of its item's first text, so that it matches the line it starts.
+TEST(PucesHtml, ABulletTakesTheFontOfItsFirstText) {
+  TDessinEnregistre d("<ul><li><b>gras</b> puis maigre</li></ul>");
+  const auto puces = d.Canvas.AppelsDe("Ellipse");
+  ASSERT_EQ(puces.size(), 1u) << d.Canvas.Journal();
+  EXPECT_TRUE(puces[0].Font.Style & fsBold);
 }

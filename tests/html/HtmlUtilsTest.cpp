@@ -389,3 +389,13 @@ TEST(ConstructeursHtml, BordersSideBySideAndPicturesAsImgElements) {
   EXPECT_EQ(ImageVersBaliseImg(nullptr, ifPng, {}, "", ""), "");
   EXPECT_EQ(ImageVersBaliseImg(&image, ifJpg, {}, "", ""), "") << "only PNG is written here";
 }
+
+// A plain glyph element is the glyph builder's own: its outline colour (black, a basic glyph's) is
+// written.
+TEST(TexteHtml, APlainGlyphElementWritesItsBlackOutline) {
+  std::string code;
+  AjouterCodePoint(code, 0xF00C);
+  EXPECT_EQ("<sarpfont sarpdtrclr=\"Black\" sarpcode=\"" + code + "\" style=\"\" />", BaliseSarpFontGlyphe(0xF00C, clNone));
+  EXPECT_EQ("<sarpfont title=\"t\" sarpdtrclr=\"Black\" sarpcode=\"" + code + "\" style=\"font-size: 9pt;color: Red; \" />",
+            BaliseSarpFontGlyphe(0xF00C, RGBCouleur(255, 0, 0), 9, "t"));
+}

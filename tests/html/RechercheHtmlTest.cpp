@@ -45,8 +45,13 @@ TEST_F(TestsTouche, MarginsGiveTheBlockAndOutsideGivesTheDocument) {
   THtmlContent* touche = nullptr;
   ASSERT_TRUE(FDoc.HitTest(10, 10, touche));
   EXPECT_TRUE(FDoc.TestBlockType(touche, EnsembleBlocs({hbDiv})));
-  ASSERT_TRUE(FDoc.HitTest(150, 300, touche));
+  // The document is hit over the width it was given down to its content's bottom: not in its own
+  // margin, not below its last line.
+  const TRect page = FDoc.Rects()[0];
+  ASSERT_TRUE(FDoc.HitTest(150, page.Bottom - 1, touche));
   EXPECT_EQ(&FDoc, touche);
+  EXPECT_FALSE(FDoc.HitTest(150, page.Bottom + 5, touche));
+  EXPECT_FALSE(FDoc.HitTest(page.Left - 1, page.Top, touche));
   EXPECT_FALSE(FDoc.HitTest(1000, 1000, touche));
   THtmlBlock* bloc = nullptr;
   EXPECT_TRUE(FDoc.HitTestBlock(10, 10, EnsembleBlocs({hbDiv}), bloc));

@@ -12,6 +12,7 @@
 #include "forms/EnvironnementFormes.h"
 #include "forms/MonsieurFiche.h"
 #include "graphics/ReferencesImages.h"
+#include "graphics/VrDPI.h"
 #include "listext/ContenuSelecTest.h"
 
 using namespace testlistext;
@@ -167,6 +168,42 @@ TEST_F(VrSelecEcranTest, LaSaisieDEnumerationsRendLesValeursChoisiesOuRienSiAnnu
                                                              resultat);
   EXPECT_EQ(resultat, rsAnnule);
   EXPECT_TRUE(choix.empty());
+}
+
+// The values to pick (the journal's categories) on a screen of 192 pixels per inch: the window is
+// twice its width at 96 (the column's margin was scaled once more with the window) and the check
+// column and the values fit in the list as at 96 (the room of the check column was counted at 96:
+// the values ran under the scroll bar).
+TEST_F(VrSelecEcranTest, TheEnumerationsAt192AreTwiceTheirWidthAt96AndFitTheirList) {
+  E.Systeme.SetMoniteurs({Rect(0, 0, 2560, 1600)});
+  struct TMesure {
+    int Fenetre = 0, Colonnes = 0, Liste = 0;
+  } mesures[2];
+  for (int i = 0; i < 2; ++i) {
+    const int ppp = i == 0 ? 96 : 192;
+    E.Systeme.SetPPIEcran(ppp);
+    DefinirDPIEcranCourant(ppp);  // the main form of the test stays at 96
+    int resultat = -1;
+    Ensuite([&, i] {
+      auto* f = dynamic_cast<TVrSelec*>(Application().ActiveForm());
+      ASSERT_NE(f, nullptr);
+      E.Pilote.JusquAuRepos();
+      TTremalinListe& g = f->ListeChoix().Liste();
+      mesures[i].Fenetre = f->Width();
+      for (int c = 0; c < g.ColCount(); ++c) mesures[i].Colonnes += g.GetColWidths(c) + (c > 0 ? 1 : 0);  // the lines between
+      mesures[i].Liste = g.Width();
+      E.Pilote.Touche(VK_ESCAPE);
+    });
+    (void)TSaisieStd::SaisirEnumerationsAvecRetourModalResult(
+        "Catégories", {"Connexions à la console d'hébergement et à ses services", "Installation"}, {}, {}, {}, {}, {},
+        OptionSelec(cSelecModale), {cSelecAvecCheck}, "Catégorie", nullptr, resultat);
+  }
+  DefinirDPIEcranCourant(96);
+  EXPECT_NEAR(mesures[1].Fenetre, 2 * mesures[0].Fenetre, 2);
+  for (const TMesure& m : mesures) {
+    EXPECT_GT(m.Colonnes, m.Liste / 2);
+    EXPECT_LE(m.Colonnes, m.Liste);
+  }
 }
 
 // ---- sizes: the list's preferred height, the smallest window, the user's resizing ----

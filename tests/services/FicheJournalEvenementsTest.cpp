@@ -9,6 +9,7 @@
 #include "core/DateHeure.h"
 #include "forms/EnvironnementFormes.h"
 #include "graphics/ReferencesImages.h"
+#include "graphics/VrDPI.h"
 #include "listext/VrSelec.h"
 #include "services/SourceJournalEssai.h"
 
@@ -199,10 +200,14 @@ TEST_F(FicheJournalEvenements, AnEmptyJournalDisablesTheDates) {
   EXPECT_EQ(Frame().DCDu->Text().find("00/00"), std::string::npos) << Frame().DCDu->Text();
 }
 
-class ImagesFicheJournal : public FicheJournalEvenements, public ::testing::WithParamInterface<bool> {};
+// In both themes, at 96 pixels per inch and on a screen at 192.
+class ImagesFicheJournal : public FicheJournalEvenements, public ::testing::WithParamInterface<std::tuple<bool, int>> {};
 
 TEST_P(ImagesFicheJournal, TheViewerInBothThemes) {
-  const bool sombre = GetParam();
+  const auto [sombre, ppp] = GetParam();
+  E.Systeme.SetMoniteurs({Rect(0, 0, 2560, 1600)});
+  E.Systeme.SetPPIEcran(ppp);
+  DefinirDPIEcranCourant(ppp);  // the main form of the test stays at 96
   Skin()->SetThemeSombre(sombre);
   Fiche(TroisCategories());
   // A period that does not depend on today's date.
@@ -210,10 +215,15 @@ TEST_P(ImagesFicheJournal, TheViewerInBothThemes) {
   Frame().DCDateChange();
   E.Pilote.Avancer(1000);
   E.Pilote.JusquAuRepos();
-  ComparerAvecReference(E.Pilote.Image(F->Fenetre().Id()), std::string("journal_evenements") + (sombre ? "_sombre" : "_clair"));
+  EXPECT_EQ(F->PixelsPerInch, ppp);
+  const TImage image = E.Pilote.Image(F->Fenetre().Id());
+  DefinirDPIEcranCourant(0);
+  ComparerAvecReference(image, std::string("journal_evenements") + (sombre ? "_sombre" : "_clair") + (ppp == 96 ? "" : "_192"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Themes, ImagesFicheJournal, ::testing::Bool(),
-                         [](const auto& I) { return std::string(I.param ? "sombre" : "clair"); });
+INSTANTIATE_TEST_SUITE_P(Themes, ImagesFicheJournal, ::testing::Combine(::testing::Bool(), ::testing::Values(96, 192)),
+                         [](const auto& I) {
+                           return std::string(std::get<0>(I.param) ? "sombre" : "clair") + (std::get<1>(I.param) == 96 ? "" : "192");
+                         });
 
 }  // namespace

@@ -23,6 +23,7 @@
 #endif
 #include "forms/EnvironnementFormes.h"
 #include "graphics/ReferencesImages.h"
+#include "graphics/VrDPI.h"
 #include "platform/services/GestionnaireServices.h"
 #include "services/ServiceControlManager.h"
 #include "net/TestCertificatServeur.h"
@@ -768,21 +769,35 @@ TEST_F(FrameConfigMaj, OverTheRealServiceItShowsTheStateSendsTheSettingsAndAsksF
 }
 #endif
 
-class ImagesFrameConfigMaj : public FrameConfigMaj, public ::testing::WithParamInterface<bool> {};
+// In both themes, at 96 pixels per inch and after the window went to a screen at 192.
+class ImagesFrameConfigMaj : public FrameConfigMaj, public ::testing::WithParamInterface<std::tuple<bool, int>> {};
 
 TEST_P(ImagesFrameConfigMaj, TheAdvancedPresentationInBothThemes) {
-  Skin()->SetThemeSombre(GetParam());
+  const auto [sombre, ppp] = GetParam();
+  E.Systeme.SetMoniteurs({Rect(0, 0, 2560, 1600)});
+  Skin()->SetThemeSombre(sombre);
   Principale->SetBounds(0, 0, 480, 320);
   Client->Connue = TypeVersion{5, 3, 0, 0};
   Client->Telechargement = false;
   TFrameConfigMaj& f = Ouvrir(ssShift | ssCtrl);
   f.SetTop(0);
+  if (ppp != 96) {
+    TEvenementFenetre e;
+    e.Genre = TGenreEvenement::geEchelle;
+    e.Fenetre = Principale->Fenetre().Id();
+    e.X = ppp;
+    E.Systeme.Empiler(e);
+  }
   E.Pilote.Avancer(1000);
   E.Pilote.JusquAuRepos();
-  ComparerAvecReference(E.Pilote.Image(Principale->Fenetre().Id()), std::string("config_maj") + (GetParam() ? "_sombre" : "_clair"));
+  EXPECT_EQ(Principale->Width(), MulDiv96(480, ppp));
+  ComparerAvecReference(E.Pilote.Image(Principale->Fenetre().Id()),
+                        std::string("config_maj") + (sombre ? "_sombre" : "_clair") + (ppp == 96 ? "" : "_192"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Themes, ImagesFrameConfigMaj, ::testing::Bool(),
-                         [](const auto& I) { return std::string(I.param ? "sombre" : "clair"); });
+INSTANTIATE_TEST_SUITE_P(Themes, ImagesFrameConfigMaj, ::testing::Combine(::testing::Bool(), ::testing::Values(96, 192)),
+                         [](const auto& I) {
+                           return std::string(std::get<0>(I.param) ? "sombre" : "clair") + (std::get<1>(I.param) == 96 ? "" : "192");
+                         });
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "graphics/VrJeuxCouleurs.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <thread>
@@ -102,11 +104,15 @@ class TServiceCompte : public TServiceTremalinNonReentrant {
 
 TEST_F(ApplicationTremalinVclTest, LaBouclePrincipaleTourneJusquALaFermetureDeLaFormePrincipale) {
   TApplicationTest app(TCreation::Forme);
+  TColor couleur = clNone;
   app.PendantLaBoucle = [&] {
     app.Journal.push_back(std::string("visible ") + (app.Principale->Visible() ? "oui" : "non"));
+    couleur = app.Principale->Color();
     E.Pilote.Fermer(app.Principale->Fenetre().Id());
   };
   app.Execute();
+  // The main form has the default look of the program's forms, not the window layer's.
+  EXPECT_EQ(couleur, CouleurFondForme());
   EXPECT_EQ(app.Journal, (std::vector<std::string>{"CreerFichePrincipale", "visible oui", "SurMessageQuitter",
                                                    "ApresBouclePrincipale"}));
   EXPECT_TRUE(app.AttenteVue);

@@ -515,13 +515,18 @@ TEST(ContenusConfigHttp, ProposalsShowNamesFromOutsideAsTextNeverAsMarkup) {
 
 namespace {
 
-// Pictures of the window in both themes, with the program's own settings chosen.
-class ImagesFicheConfigHttp : public FormesTest, public testing::WithParamInterface<bool> {};
+// Pictures of the window in both themes, at 96 and 192 pixels per inch, with the program's own
+// settings chosen.
+class ImagesFicheConfigHttp : public FormesTest, public testing::WithParamInterface<std::tuple<bool, int>> {};
 
 TEST_P(ImagesFicheConfigHttp, MatchesItsReference) {
+  const auto [sombre, ppp] = GetParam();
+  E.Systeme.SetMoniteurs({Rect(0, 0, 2560, 1600)});
+  E.Systeme.SetPPIEcran(ppp);
+  DefinirDPIEcranCourant(ppp);  // the main form of the test stays at 96
   RecenserPersistanceParametresApplicatif();
   const std::string dossier = DossierTemporairePrive() + "/fiche-config-http-image-" + std::to_string(::getpid()) +
-                              (GetParam() ? "-sombre/" : "-clair/");
+                              (sombre ? "-sombre-" : "-clair-") + std::to_string(ppp) + "/";
   fs::remove_all(dossier);
   fs::create_directories(dossier);
   {
@@ -533,20 +538,25 @@ TEST_P(ImagesFicheConfigHttp, MatchesItsReference) {
     (void)sessions.SetProxyHttpTremalin("proxy.exemple.fr:3128");
     (void)sessions.SetTabExceptionsProxiesTremalin({"<local>", "*.exemple.fr"});
     (void)sessions.SetGenreConfigProxy(gcpConfigTremalin);
-    Skin()->SetThemeSombre(GetParam());
+    Skin()->SetThemeSombre(sombre);
     auto* f = new TFicheConfigClientsHttp(nullptr, sessions, CreerInterface<IAttente, TAttenteBloquante>(), false);
     f->SetBounds(40, 20, f->Width(), f->Height());
     f->Show();
     E.Pilote.JusquAuRepos();
-    ComparerAvecReference(E.Pilote.Image(f->Fenetre().Id()), GetParam() ? "config_http_sombre" : "config_http_clair");
+    ComparerAvecReference(E.Pilote.Image(f->Fenetre().Id()),
+                          std::string(sombre ? "config_http_sombre" : "config_http_clair") + (ppp == 96 ? "" : "_192"));
     f->Hide();
     f->Liberer();
   }
+  DefinirDPIEcranCourant(96);
   fs::remove_all(dossier);
 }
 
-INSTANTIATE_TEST_SUITE_P(Themes, ImagesFicheConfigHttp, testing::Bool(),
-                         [](const auto& I) { return std::string(I.param ? "sombre" : "clair"); });
+INSTANTIATE_TEST_SUITE_P(Themes, ImagesFicheConfigHttp, testing::Combine(testing::Bool(), testing::Values(96, 192)),
+                         [](const auto& I) {
+                           return std::string(std::get<0>(I.param) ? "sombre" : "clair") +
+                                  (std::get<1>(I.param) == 96 ? "" : "192");
+                         });
 
 }  // namespace
 
@@ -978,8 +988,8 @@ TEST_F(FenetreResultatsConfigHttp, TheResultsAt192AreTwiceTheirSizeAt96) {
   TSize fenetre[2];
   int ligne[2] = {0, 0}, colonne[2] = {0, 0};
   TImage image(1, 1);
-  // 192 first: the state pictures of the rows are cached at the first resolution they are drawn at.
-  for (int i = 1; i >= 0; --i) {
+  // 96 first: the state pictures of the rows are drawn at 192 the second time.
+  for (int i = 0; i < 2; ++i) {
     const int ppp = i == 0 ? 96 : 192;
     E.Systeme.SetPPIEcran(ppp);
     DefinirDPIEcranCourant(ppp);  // the main form of the test stays at 96
@@ -1003,6 +1013,96 @@ TEST_F(FenetreResultatsConfigHttp, TheResultsAt192AreTwiceTheirSizeAt96) {
   EXPECT_EQ(ligne[1], 2 * ligne[0]);
   EXPECT_NEAR(colonne[1], 2 * colonne[0], 4);  // the room left over is shared out among the columns
   ComparerAvecReference(image, "resultats_config_http_192");
+}
+
+// The desktop's scale goes from 1 to 2 and back while the results are open (every window is told,
+// the main form with them): the state pictures follow, twice their size at 2, their own size again
+// at 1 (they kept the resolution they were first drawn at).
+TEST_F(FenetreResultatsConfigHttp, TheStatePicturesFollowAChangeOfScale) {
+  E.Systeme.SetMoniteurs({Rect(0, 0, 2560, 1600)});
+  DefinirDPIEcranCourant(0);  // the painters follow the main form
+  TypeTabResultatsTestsConfigClientsHttp r{{UrlTestBuiltIn, etcErreurComm, "Connexion refusée (code 12029)", "", ""},
+                                           {"http://exemple.fr/", etcSucces, "200", "", ""}};
+  (void)Sessions->SetTabUrlTest({"http://exemple.fr/"});
+  const TVrPngImage nature = [] {
+    TVrPngImage i;
+    i.LoadFromResourceNameNoDPI("CocheCroixRouge");
+    return i;
+  }();
+  int largeurs[3] = {0, 0, 0}, hauteurs[3] = {0, 0, 0}, ligne[3] = {0, 0, 0};
+  TImage image(1, 1);
+  Ensuite([&] {
+    auto* f = dynamic_cast<TVrSelec*>(Application().ActiveForm());
+    ASSERT_NE(f, nullptr);
+    const int echelles[3] = {96, 192, 96};
+    for (int i = 0; i < 3; ++i) {
+      for (TForm* forme : std::initializer_list<TForm*>{Principale, f}) {
+        TEvenementFenetre e;
+        e.Genre = TGenreEvenement::geEchelle;
+        e.Fenetre = forme->Fenetre().Id();
+        e.X = echelles[i];
+        E.Systeme.Empiler(e);
+      }
+      E.Pilote.JusquAuRepos();
+      TListeSelec& liste = f->Liste();
+      TVrCustomSkinListe* l = liste.ListeChoix();
+      ASSERT_NE(l, nullptr);
+      ligne[i] = l->Liste().GetRowHeights(l->Liste().FixedRows());
+      TypeOptionsAffichageImageCellule o = TypeOptionsAffichageImageCellule::Create();
+      const TImage* etat = liste.Contenu()->GetImageCellule(&liste, 1, 0, o);
+      ASSERT_NE(etat, nullptr);
+      largeurs[i] = etat->Width();
+      hauteurs[i] = etat->Height();
+      if (i == 1) image = E.Pilote.Image(f->Fenetre().Id());
+    }
+    f->Fermer(rsAnnule);
+  });
+  (void)TContenuSelecResultat::AfficherResultats(*Sessions, "Test de la configuration courante", r, true, false);
+  DefinirDPIEcranCourant(96);
+  EXPECT_EQ(largeurs[0], nature.Width());
+  EXPECT_EQ(hauteurs[0], nature.Height());
+  EXPECT_EQ(ligne[1], 2 * ligne[0]) << "the rows follow the scale";
+  EXPECT_EQ(largeurs[1], 2 * nature.Width());
+  EXPECT_EQ(hauteurs[1], 2 * nature.Height());
+  EXPECT_EQ(largeurs[2], nature.Width());
+  EXPECT_EQ(hauteurs[2], nature.Height());
+  // At 2 the window is the one opened on a screen at 2.
+  ComparerAvecReference(image, "resultats_config_http_192");
+}
+
+// The results and the proxies behind "..." at 192 pixels per inch in the dark theme.
+TEST_F(FenetreResultatsConfigHttp, PicturesOfTheResultsAndTheProxiesAt192InTheDarkTheme) {
+  E.Systeme.SetMoniteurs({Rect(0, 0, 2560, 1600)});
+  E.Systeme.SetPPIEcran(192);
+  DefinirDPIEcranCourant(192);  // the main form of the test stays at 96
+  Skin()->SetThemeSombre(true);
+  TypeTabResultatsTestsConfigClientsHttp r{{UrlTestBuiltIn, etcErreurComm, "Connexion refusée (code 12029)", "", ""},
+                                           {"http://exemple.fr/", etcSucces, "200", "", ""}};
+  (void)Sessions->SetTabUrlTest({"http://exemple.fr/"});
+  (void)Sessions->AjouterProxyConnu("proxy.exemple.fr:3128");
+  (void)Sessions->SetGenreConfigProxy(gcpConfigTremalin);
+  TImage resultats(1, 1), proxies(1, 1);
+  const auto photographier = [this](TImage& AImage) {
+    Ensuite([this, &AImage] {
+      auto* f = dynamic_cast<TVrSelec*>(Application().ActiveForm());
+      ASSERT_NE(f, nullptr);
+      E.Pilote.JusquAuRepos();
+      AImage = E.Pilote.Image(f->Fenetre().Id());
+      f->Fermer(rsAnnule);
+    });
+  };
+  photographier(resultats);
+  (void)TContenuSelecResultat::AfficherResultats(*Sessions, "Test de la configuration courante", r, true, false);
+  auto* fiche = new TFicheConfigClientsHttp(nullptr, *Sessions, CreerInterface<IAttente, TAttenteBloquante>(), false);
+  fiche->Show();
+  E.Pilote.JusquAuRepos();
+  photographier(proxies);
+  fiche->btnProxyHttpTremalin->OnClick(fiche->btnProxyHttpTremalin);
+  fiche->Hide();
+  fiche->Liberer();
+  DefinirDPIEcranCourant(96);
+  ComparerAvecReference(resultats, "resultats_config_http_192_sombre");
+  ComparerAvecReference(proxies, "proxies_config_http_192_sombre");
 }
 
 // A detail longer than its column is read by widening the column: its title's right edge drags.

@@ -3,6 +3,7 @@
 
 #include "forms/EnvironnementFormes.h"
 #include "graphics/ReferencesImages.h"
+#include "graphics/VrDPI.h"
 #include "graphics/VrJeuxCouleurs.h"
 #include "platform/canvas/Couleur.h"
 #include "shell/Fiche_VerificationMDP.h"
@@ -155,15 +156,18 @@ TEST_F(DialogueMDPTest, AnInitialUserNameSendsTheFocusToThePassword) {
 }
 
 namespace {
-// As in the program: the system colours follow the theme.
-class ImagesDialogueMDP : public DialogueMDPTest, public ::testing::WithParamInterface<bool> {
+// As in the program: the system colours follow the theme; at 96 pixels per inch and on a screen at 192.
+class ImagesDialogueMDP : public DialogueMDPTest, public ::testing::WithParamInterface<std::tuple<bool, int>> {
  protected:
   void SetUp() override {
     DialogueMDPTest::SetUp();
     InstallerCouleursSystemeTheme();
-    Skin()->SetThemeSombre(GetParam());
+    Skin()->SetThemeSombre(std::get<0>(GetParam()));
+    E.Systeme.SetPPIEcran(std::get<1>(GetParam()));
+    DefinirDPIEcranCourant(std::get<1>(GetParam()));  // the main form of the test stays at 96
   }
   void TearDown() override {
+    DefinirDPIEcranCourant(0);
     DefinirResolveurCouleurSysteme(nullptr);
     DialogueMDPTest::TearDown();
   }
@@ -184,11 +188,15 @@ TEST_P(ImagesDialogueMDP, MatchesItsReference) {
   std::string identifiant;
   TypeMotDePasseOffusque motDePasse;
   EXPECT_FALSE(Demander(identifiant, motDePasse));
-  ComparerAvecReference(image, GetParam() ? "formes_mot_de_passe_proxy_sombre" : "formes_mot_de_passe_proxy_clair");
+  const auto [sombre, ppp] = GetParam();
+  ComparerAvecReference(image, std::string(sombre ? "formes_mot_de_passe_proxy_sombre" : "formes_mot_de_passe_proxy_clair") +
+                                   (ppp == 96 ? "" : "_192"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Themes, ImagesDialogueMDP, ::testing::Bool(),
-                         [](const auto& I) { return std::string(I.param ? "sombre" : "clair"); });
+INSTANTIATE_TEST_SUITE_P(Themes, ImagesDialogueMDP, ::testing::Combine(::testing::Bool(), ::testing::Values(96, 192)),
+                         [](const auto& I) {
+                           return std::string(std::get<0>(I.param) ? "sombre" : "clair") + (std::get<1>(I.param) == 96 ? "" : "192");
+                         });
 
 TEST_F(DialogueMDPTest, TheFieldsStackFromTheTopInsideTheirMargins) {
   Ensuite([&] {

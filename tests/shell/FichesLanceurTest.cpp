@@ -13,6 +13,13 @@
 #include "core/Version.h"
 #include "platform/registry/Registre.h"
 #include "platform/ui/EcranVirtuel.h"
+#include "core/OptionsLibrairies.h"
+#include "forms/GestionSkin.h"
+#include "forms/ServicesFormes.h"
+#include "forms/Theme.h"
+#include "graphics/ReferencesImages.h"
+#include "graphics/VrDPI.h"
+#include "graphics/VrJeuxCouleurs.h"
 
 namespace {
 
@@ -119,5 +126,49 @@ TEST_F(FichesLanceur, TheActiveLanguageIsSelected) {
   EXPECT_EQ(f.Choix(), 0);
   EXPECT_TRUE(f.BtnValider->Enabled());
 }
+
+// "A propos ..." and the language choice on a screen at 192 pixels per inch, in both themes: twice
+// their size at 96, whole.
+class ImagesFichesLanceur : public FichesLanceur, public ::testing::WithParamInterface<std::tuple<int, bool>> {
+ protected:
+  void TearDown() override {
+    DefinirDPIEcranCourant(0);
+    DefinirResolveurCouleurSysteme(nullptr);
+    DesinstallerServicesFormes();
+    OptionsLibrairiesGlobales().GestionThemesVCL.ModeSombre = false;
+    InstallerTheme(TTheme::DepuisRessource("THEME_VR"));
+  }
+};
+
+TEST_P(ImagesFichesLanceur, TheWindowAt192MatchesItsReference) {
+  const auto [fenetre, sombre] = GetParam();
+  E.Systeme.SetMoniteurs({Rect(0, 0, 2560, 1600)});
+  E.Systeme.SetPPIEcran(192);
+  DefinirDPIEcranCourant(192);
+  InstallerServicesFormes();
+  InstallerCouleursSystemeTheme();
+  IPtr<IGestionSkin> skin;
+  ASSERT_TRUE(TSingletonDictionnaireExtensions::TryGet(skin));
+  skin->SetThemeSombre(sombre);
+  std::unique_ptr<TForm> f;
+  if (fenetre == 0)
+    f = std::make_unique<TFicheAPropos>(nullptr, Info);
+  else
+    f = std::make_unique<TFicheChoixLangue>(nullptr, TypeDefinitionsLangues{{1036, 12, true, "Français", true}, {2057, 9, true, "English", false}},
+                                            "/opt/solvard/bin/solvard");
+  const int largeur96 = f->Width(), hauteur96 = f->Height();
+  f->Show();
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(f->Width(), 2 * largeur96);
+  EXPECT_EQ(f->Height(), 2 * hauteur96);
+  ComparerAvecReference(E.Pilote.Image(f->Fenetre().Id()),
+                        std::string(fenetre == 0 ? "lanceur_a_propos_192_" : "lanceur_choix_langue_192_") + (sombre ? "sombre" : "clair"));
+  f->Hide();
+}
+
+INSTANTIATE_TEST_SUITE_P(FenetresThemes, ImagesFichesLanceur, ::testing::Combine(::testing::Values(0, 1), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<int, bool>>& I) {
+                           return std::string(std::get<0>(I.param) == 0 ? "About" : "Language") + (std::get<1>(I.param) ? "Dark" : "Light");
+                         });
 
 }  // namespace

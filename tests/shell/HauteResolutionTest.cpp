@@ -109,18 +109,55 @@ std::string NomEtat(const ::testing::TestParamInfo<int>& I) {
 
 INSTANTIATE_TEST_SUITE_P(Etats, EtatsHauteResolution, ::testing::Values(1, 0, 4, 5), NomEtat);
 
-class ImagesLanceurHauteResolution : public LanceurHauteResolution, public ::testing::WithParamInterface<bool> {};
-
-TEST_P(ImagesLanceurHauteResolution, TheWindowAt192MatchesItsReference) {
+// The desktop's theme changes while the window is open: the band right of the menus takes the new
+// theme with them (it kept the colour of the theme the window was made in).
+TEST_F(LanceurHauteResolution, TheBandRightOfTheMenusFollowsAChangeOfTheme) {
   TEcranVirtuel E;
-  auto* f = Montrer(E, 192, GetParam());
-  ComparerAvecReference(E.Pilote.Image(f->Fenetre().Id()), GetParam() ? "lanceur_fenetre_192_sombre" : "lanceur_fenetre_192_clair");
+  auto* f = Montrer(E, 96, false);
+  Skin()->SetThemeSombre(true);
+  E.Pilote.JusquAuRepos();
+  const TImage image = E.Pilote.Image(f->Fenetre().Id());
+  const TPoint p = f->ScreenToClient(TEcranVirtuel::Centre(*f->pnlBoutons));
+  EXPECT_EQ(image.Couleur(p.X, p.Y), f->itlbrMenuPrincipal->FondEffectif());
+  EXPECT_NE(f->itlbrMenuPrincipal->FondEffectif(), TTheme::DepuisRessource("THEME_VR").Couleur("forme.fond"));
   f->Hide();
   Etat.reset();
   delete f;
 }
 
-INSTANTIATE_TEST_SUITE_P(Themes, ImagesLanceurHauteResolution, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& I) { return I.param ? "Dark" : "Light"; });
+std::string NomFichierEtat(int AEtat) {
+  static const std::vector<std::string> noms{"administrateur", "connexion", "", "", "numero_facture", "connexions_suivantes"};
+  return noms[static_cast<size_t>(AEtat)];
+}
+
+// The window in each state a user reaches without a hosting service, in both themes.
+class ImagesLanceurHauteResolution : public LanceurHauteResolution, public ::testing::WithParamInterface<std::tuple<int, bool>> {};
+
+TEST_P(ImagesLanceurHauteResolution, TheWindowAt192MatchesItsReference) {
+  const auto [etat, sombre] = GetParam();
+  TEcranVirtuel E;
+  E.Systeme.SetMoniteurs({Rect(0, 0, 2560, 1600)});
+  auto* f = Montrer(E, 192, sombre);
+  if (etat == 0) {  // the administrator's entries
+    auto* c = dynamic_cast<TFrameConfigurationConnexionTm*>(f->FrameCourante());
+    ASSERT_NE(c, nullptr);
+    E.Pilote.Cliquer(TEcranVirtuel::Centre(*c->rbAdministrateur));
+  } else if (etat != 1) {
+    Etat->ChangerEtat(etat);
+  }
+  E.Pilote.JusquAuRepos();
+  const std::string theme = sombre ? "sombre" : "clair";
+  ComparerAvecReference(E.Pilote.Image(f->Fenetre().Id()),
+                        etat == 1 ? "lanceur_fenetre_192_" + theme : "lanceur_fenetre_192_" + NomFichierEtat(etat) + "_" + theme);
+  f->Hide();
+  Etat.reset();
+  delete f;
+}
+
+INSTANTIATE_TEST_SUITE_P(EtatsThemes, ImagesLanceurHauteResolution,
+                         ::testing::Combine(::testing::Values(1, 0, 4, 5), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<int, bool>>& I) {
+                           return NomEtat({std::get<0>(I.param), 0}) + (std::get<1>(I.param) ? "Dark" : "Light");
+                         });
 
 }  // namespace

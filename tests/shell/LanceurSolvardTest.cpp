@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "graphics/VrDPI.h"
 #include "graphics/VrDrawText.h"
 #include "shell/FichesLanceur.h"
 
@@ -10,6 +11,7 @@
 #include "VerificationsTest.h"
 #include "MessagesEnregistres.h"
 #include "graphics/ReferencesImages.h"
+#include "forms/GestionSkin.h"
 #include "forms/ServicesFormes.h"
 
 #include "core/AttenteApplication.h"
@@ -43,7 +45,10 @@ class TInstanciateurSansFenetre : public TObjetInterfacable, public IInstanciate
 // trusted in temporary stores, and recorders of the message boxes and of the console addresses.
 class LanceurSolvard : public ::testing::Test {
  protected:
-  explicit LanceurSolvard(simhebergement::TOptionsServiceSimule AOptions = {}) : Magasins(true), Service(std::move(AOptions)) {
+  // On a screen of APixelsParPouce.
+  explicit LanceurSolvard(simhebergement::TOptionsServiceSimule AOptions = {}, int APixelsParPouce = 96)
+      : Magasins(true), Service(std::move(AOptions)) {
+    E.Systeme.SetPPIEcran(APixelsParPouce);
     X509_up_ref(Service.Autorite().Certificat());
     certstore::OuvrirMagasinSysteme("ROOT", false)->Ajouter(*certstore::CreerContexte(Service.Autorite().Certificat()));
     Sauvees = OptionsSolvard();
@@ -302,7 +307,7 @@ class LanceurSolvardAdministrateur : public LanceurSolvard {
     o.OptionsMotDePasse = 15 | 16;
     return o;
   }
-  LanceurSolvardAdministrateur() : LanceurSolvard(Options()) {}
+  explicit LanceurSolvardAdministrateur(int APixelsParPouce = 96) : LanceurSolvard(Options(), APixelsParPouce) {}
 };
 
 TEST_F(LanceurSolvardAdministrateur, PasswordChangeThenActivationCode) {
@@ -746,6 +751,57 @@ TEST_F(LanceurSolvardAdministrateur, TheWindowSaysWhyValiderStaysDisabled) {
       << mdp->ViewerContraintes->Html();
   EXPECT_FALSE(mdp->VerifierRegles("Nouveau-MARTIN-2026"));
 }
+
+// A launcher on a monitor barely wider than itself, at 96 and 192 pixels per inch: the rules open
+// inside the monitor, on its right, over the launcher no more than they must, and belong to the
+// launcher's window (which keeps them above it). They are laid out once at the screen's resolution
+// (their text was twice too large at 192, their window placed at its 96 width and pushed back over
+// the launcher).
+class ReglesSansPlaceACote : public LanceurSolvardAdministrateur, public ::testing::WithParamInterface<std::tuple<int, bool>> {
+ protected:
+  ReglesSansPlaceACote() : LanceurSolvardAdministrateur(std::get<0>(GetParam())) {}
+};
+
+TEST_P(ReglesSansPlaceACote, TheRulesOpenInsideTheMonitorOverTheLauncherAsLittleAsTheyMust) {
+  const auto [ppp, sombre] = GetParam();
+  ASSERT_EQ(Fiche->PixelsPerInch, ppp);
+  InstallerServicesFormes();  // the image cache the ticks come from
+  IPtr<IGestionSkin> skin;
+  ASSERT_TRUE(TSingletonDictionnaireExtensions::TryGet(skin));
+  skin->SetThemeSombre(sombre);
+  const int largeurEcran = Fiche->Width() + MulDiv96(100, ppp);
+  E.Systeme.SetMoniteurs({Rect(0, 0, largeurEcran, MulDiv96(1000, ppp))});
+  Fiche->SetBounds((largeurEcran - Fiche->Width()) / 2, 0, Fiche->Width(), Fiche->Height());
+  auto* connexion = Frame<TFrameConfigurationConnexionTm>();
+  E.Pilote.Cliquer(TEcranVirtuel::Centre(*connexion->rbAdministrateur));
+  Saisir(connexion->EditNumeroHebergement, "4242");
+  Saisir(connexion->EditIdentifiantAdmin, "martin");
+  Saisir(connexion->EditMdpAdmin, "Provisoire1");
+  Valider();
+  auto* mdp = Frame<TFrameModificationMotDePasse>();
+  Saisir(mdp->EditNouveauMdp, "court");
+  Saisir(mdp->EditConfirmationMdp, "court");
+  Valider();
+  TForm* regles = mdp->FicheForceMotDePasse;
+  ASSERT_TRUE(regles);
+  ASSERT_TRUE(regles->Visible());
+  EXPECT_EQ(regles->PixelsPerInch, ppp);
+  EXPECT_EQ(regles->Width(), MulDiv96(308, ppp));
+  EXPECT_EQ(mdp->ViewerContraintes->Font().PixelsPerInch, ppp) << "scaled once";
+  EXPECT_EQ(mdp->ViewerContraintes->Width(), MulDiv96(296, ppp));
+  EXPECT_EQ(regles->Left(), largeurEcran - regles->Width());
+  EXPECT_EQ(regles->Top(), Fiche->Top());
+  EXPECT_EQ(regles->Fenetre().Proprietaire(), Fiche->Fenetre().Id());
+  if (ppp == 192)
+    ComparerAvecReference(E.Pilote.Image(regles->Fenetre().Id()), sombre ? "lanceur_regles_mot_de_passe_192_sombre" : "lanceur_regles_mot_de_passe_192");
+  skin->SetThemeSombre(false);
+  DesinstallerServicesFormes();
+}
+
+INSTANTIATE_TEST_SUITE_P(Resolutions, ReglesSansPlaceACote, ::testing::Combine(::testing::Values(96, 192), ::testing::Bool()),
+                         [](const auto& I) {
+                           return "A" + std::to_string(std::get<0>(I.param)) + (std::get<1>(I.param) ? "Dark" : "Light");
+                         });
 
 }  // namespace
 

@@ -19,9 +19,10 @@
 #include "core/I_MessageSimple.h"
 #include "core/ImplInformationApplication.h"
 #include "forms/GardeDialogues.h"
+#include "core/SingletonDictionnaireExtensions.h"
+#include "graphics/VrJeuxCouleurs.h"
 #include "forms/GestionSkin.h"
 #include "forms/VrMessagesNCheckBox.h"
-#include "core/SingletonDictionnaireExtensions.h"
 #include "forms/ServicesFormes.h"
 #include "forms/VrBoiteDeDialogue.h"
 #include "forms/VrComboBox.h"
@@ -134,6 +135,43 @@ using Wayland = TEcranWayland<1>;
 // An output at scale 2: the program draws at 192 pixels per inch, one of its pixels on each pixel
 // of the screen.
 using WaylandEchelleDeux = TEcranWayland<2>;
+
+
+// The launcher's window on an output at scale 2 in both themes, the desktop's theme changing while
+// it is open: it is shown pixel for pixel as the program drew it, and the drawing is kept as the
+// reference of the window on that desktop (one compositor for both pictures). The band right of the
+// menus follows the theme (it stayed light).
+TEST_F(WaylandEchelleDeux, TheLauncherAtScaleTwoInBothThemes) {
+  InstallerCouleursSystemeTheme();
+  IPtr<IGestionSkin> skin;
+  ASSERT_TRUE(TSingletonDictionnaireExtensions::TryGet(skin));
+  auto info = CreerInterface<IInformationApplication, TInformationApplicationLanceur>(PVR_SolvardKc, false, FRANCE);
+  TFicheLanceurSolvard* f = Application().CreateForm<TFicheLanceurSolvard>(info);
+  TSessionClientsHttp session(TypeInfoCreationSessionClientsHttp{"Solvard test", {}, false, false, false});
+  IPtr<IAttente> attente = CreerInterface<IAttente, TAttenteApplication>(S.get());
+  auto etat = IPtr<TGestionEtatApplicationTm>(::Creer<TGestionEtatApplicationTm>(f, session, attente, nullptr));
+  etat->ChangerEtat(1);
+  f->Show();
+  AttendreAffichage(*f);
+  PomperJusqua(*S, [&] { return f->PixelsPerInch == 192; });
+  AttendreAffichage(*f);
+  EXPECT_EQ(f->PixelsPerInch, 192);
+  for (bool sombre : {false, true}) {
+    SCOPED_TRACE(sombre ? "sombre" : "clair");
+    const std::string theme = sombre ? "sombre" : "clair";
+    skin->SetThemeSombre(sombre);
+    Pomper(*S, 300);
+    const TImage ecran = Capturer("lanceur_echelle2_" + theme);
+    ASSERT_FALSE(ecran.Empty()) << "no screenshot";
+    const TImage dessin = f->Fenetre().Tampon();
+    EXPECT_TRUE(Trouver(ecran, dessin).has_value()) << "the window on the screen is not the one drawn";
+    ComparerAvecReference(dessin, "wayland_echelle2_lanceur_" + theme);
+  }
+  skin->SetThemeSombre(false);
+  f->Hide();
+  etat.reset();
+  DefinirResolveurCouleurSysteme(nullptr);
+}
 
 }  // namespace
 

@@ -310,6 +310,15 @@ void TCanvasCairo::TextOut(int AX, int AY, std::string_view ATexte) {
   if (ATexte.empty()) return;
   const TDispositionTenue d = FTexte->Disposition(Font, ATexte);
   const TMetriquesFace& p = d.Face();
+  if (Font.Orientation == 0) {
+    // A text wholly outside the clip paints nothing: it is not rendered (long documents drawn on a
+    // surface that shows a part of them). The cell is widened by its height on every side for the
+    // glyphs that overhang it (italics, accents).
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    cairo_clip_extents(FCr, &x1, &y1, &x2, &y2);
+    const double h = p.Ascendant + p.Descendant;
+    if (AY + 2 * h < y1 || AY - h > y2 || AX + d.Largeur() + h < x1 || AX - h > x2) return;
+  }
   cairo_save(FCr);
   cairo_translate(FCr, AX, AY);
   if (Font.Orientation != 0) cairo_rotate(FCr, -Font.Orientation / 10.0 * KPi / 180);
@@ -320,9 +329,19 @@ void TCanvasCairo::TextOut(int AX, int AY, std::string_view ATexte) {
     cairo_fill(FCr);
   }
   // The baseline sits at the font's ascent below the cell's top.
-  cairo_move_to(FCr, 0, p.Ascendant - d.LigneBase());
   SourceCouleur(FCr, Font.Color);
-  pango_cairo_show_layout(FCr, d.Layout());
+  // A text of one line in one font and direction, neither underlined nor struck (a word of a
+  // paragraph, a cell), is its one glyph run: drawn at once on the baseline without the layout
+  // renderer's walk of lines, runs and decorations.
+  PangoLayoutLine* ligne = pango_layout_get_line_count(d.Layout()) == 1 ? pango_layout_get_line_readonly(d.Layout(), 0) : nullptr;
+  if (ligne && ligne->runs && !ligne->runs->next && !(Font.Style & (fsUnderline | fsStrikeOut))) {
+    auto* run = static_cast<PangoGlyphItem*>(ligne->runs->data);
+    cairo_move_to(FCr, 0, p.Ascendant);
+    pango_cairo_show_glyph_string(FCr, run->item->analysis.font, run->glyphs);
+  } else {
+    cairo_move_to(FCr, 0, p.Ascendant - d.LigneBase());
+    pango_cairo_show_layout(FCr, d.Layout());
+  }
   cairo_restore(FCr);
 }
 

@@ -131,9 +131,7 @@ class TFenetreGtk : public TFenetreSysteme {
     gtk_window_set_title(GTK_WINDOW(FWidget), ATitre.c_str());
   }
   void SetVisible(bool AVisible) override;
-  void Activer() override {
-    if (FVisible) gtk_window_present(GTK_WINDOW(FWidget));
-  }
+  void Activer() override;
   void SetCurseur(int ACurseur) override;
   void SetProprietaire(uint32_t AProprietaire) override;
   void SetEnabled(bool AEnabled) override {
@@ -897,6 +895,15 @@ void TFenetreGtk::SetCurseur(int ACurseur) {
   if (ACurseur == FCurseur) return;
   TFenetreSysteme::SetCurseur(ACurseur);
   AppliquerCurseur();
+}
+
+void TFenetreGtk::Activer() {
+  if (!FVisible) return;
+  gtk_window_present(GTK_WINDOW(FWidget));
+  // The windows that belong to this one stay above it, also where no window manager keeps them there.
+  for (const auto& [id, f] : FSysteme.FFenetres)
+    if (f != this && f->FVisible && f->Proprietaire() == FId)
+      if (GdkWindow* w = gtk_widget_get_window(f->FWidget)) gdk_window_raise(w);
 }
 
 void TFenetreGtk::SetProprietaire(uint32_t AProprietaire) {

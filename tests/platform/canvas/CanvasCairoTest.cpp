@@ -235,3 +235,42 @@ TEST(Polices, ProcessesShareTheUsersFontFolderAndLeaveNothingOfTheirOwn) {
 }
 
 }  // namespace
+
+namespace {
+int PixelsEncres(const TImage& AImage, const TRect& AZone) {
+  int n = 0;
+  for (int y = AZone.Top; y < AZone.Bottom; ++y)
+    for (int x = AZone.Left; x < AZone.Right; ++x) n += AImage.Couleur(x, y) != clWhite;
+  return n;
+}
+}  // namespace
+
+// A word is drawn as its glyph run, an underlined one with its line; a text wholly outside the clip
+// is skipped while one across the clip's edge keeps its visible part.
+TEST(CanvasCairo, TextAcrossTheClipIsDrawnAndTextOutsideItIsSkipped) {
+  InitialiserPolices();
+  TImage simple(120, 30, clWhite), souligne(120, 30, clWhite);
+  {
+    TCanvasImage c(simple);
+    c.Brush.Style = TBrushStyle::bsClear;
+    c.TextOut(2, 2, "Bonjour");
+    TCanvasImage s(souligne);
+    s.Brush.Style = TBrushStyle::bsClear;
+    s.Font.Style = fsUnderline;
+    s.TextOut(2, 2, "Bonjour");
+  }
+  EXPECT_GT(PixelsEncres(simple, Rect(0, 0, 120, 30)), 20);
+  EXPECT_GT(PixelsEncres(souligne, Rect(0, 0, 120, 30)), PixelsEncres(simple, Rect(0, 0, 120, 30)) + 20);
+  TImage coupe(120, 60, clWhite);
+  {
+    TCanvasImage c(coupe);
+    c.Brush.Style = TBrushStyle::bsClear;
+    c.IntersectClipRect(Rect(0, 0, 120, 30));
+    c.TextOut(2, 24, "Bonjour");   // its top rows inside the clip
+    c.TextOut(2, 500, "Bonjour");  // far below
+    c.TextOut(-400, 2, "Bonjour"); // far left
+  }
+  EXPECT_GT(PixelsEncres(coupe, Rect(0, 24, 120, 30)), 0);
+  EXPECT_EQ(PixelsEncres(coupe, Rect(0, 30, 120, 60)), 0);
+  EXPECT_EQ(PixelsEncres(coupe, Rect(0, 0, 120, 24)), 0);
+}
