@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "core/SingletonDictionnaireExtensions.h"
+#include "graphics/VrJeuxCouleurs.h"
 #include "graphics/VrRessourcesImages.h"
 #include "net/GestionException.h"
 #include "core/ImplInformationApplication.h"
@@ -70,6 +71,18 @@ class TBandeMenus : public TCustomControl {
 
  private:
   const TVrToolBar& FMenus;  // the form's, made before the band and freed with it
+};
+
+// The line under the product's title: black on the light theme, white on the dark one (black was
+// lost on its dark grey), following a change of theme.
+class TSeparateurTitre : public TCustomControl {
+ public:
+  using TCustomControl::TCustomControl;
+  void EffacerFond(TCanvas& C) override {
+    C.Brush.Color = CouleurBlancOuNoir();
+    C.Brush.Style = TBrushStyle::bsSolid;
+    C.FillRect(ClientRect());
+  }
 };
 }  // namespace
 
@@ -171,10 +184,9 @@ TFicheLanceurSolvard::TFicheLanceurSolvard(TComponent* AOwner, IPtr<IInformation
   ImageClient = new TImageProgramme(this);
   ImageClient->SetParent(this);
   ImageClient->SetBounds(556, 8 + m, 44, 48);
-  PanelSeparateur = new TCustomControl(this);
+  PanelSeparateur = new TSeparateurTitre(this);
   PanelSeparateur->SetParent(this);
   PanelSeparateur->SetBounds(20, 58 + m, 580, 1);
-  PanelSeparateur->SetColor(clBlack);
   FrameLanceur = new TFrameLanceurSolvard(this);
   FrameLanceur->SetParent(this);
   FrameLanceur->SetBounds(0, 60 + m, 620, 400);

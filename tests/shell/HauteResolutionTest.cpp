@@ -125,6 +125,28 @@ TEST_F(LanceurHauteResolution, TheBandRightOfTheMenusFollowsAChangeOfTheme) {
   delete f;
 }
 
+// The line under the product's title is black on the light theme and white on the dark one, and
+// follows a change of theme (black, it was lost on the dark theme's grey).
+TEST_F(LanceurHauteResolution, TheTitlesUnderlineTakesTheThemesTextColour) {
+  TEcranVirtuel E;
+  auto* f = Montrer(E, 96, false);
+  const auto couleurLigne = [&] {
+    const TImage image = E.Pilote.Image(f->Fenetre().Id());
+    const TPoint p = f->ScreenToClient(TEcranVirtuel::Centre(*f->PanelSeparateur));
+    return image.Couleur(p.X, p.Y);
+  };
+  EXPECT_EQ(couleurLigne(), clBlack);
+  Skin()->SetThemeSombre(true);
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(couleurLigne(), clWhite);
+  Skin()->SetThemeSombre(false);
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(couleurLigne(), clBlack);
+  f->Hide();
+  Etat.reset();
+  delete f;
+}
+
 std::string NomFichierEtat(int AEtat) {
   static const std::vector<std::string> noms{"administrateur", "connexion", "", "", "numero_facture", "connexions_suivantes"};
   return noms[static_cast<size_t>(AEtat)];
