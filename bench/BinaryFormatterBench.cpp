@@ -1,8 +1,9 @@
 // 1M small records (two integers and a short string) written and read back with the binary
 // formatter, beside the same records through cereal's binary archive. The comparison benchmark
-// reports the ratio of the two times (formatter / cereal) as its "ratio" counter.
+// reports the ratio of the two processor times (formatter / cereal) as its "ratio" counter.
 
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <cereal/archives/binary.hpp>
 #include <cereal/types/string.hpp>
@@ -90,17 +91,25 @@ void BM_Cereal(benchmark::State& AEtat) {
 }
 BENCHMARK(BM_Cereal)->Unit(benchmark::kMillisecond);
 
+// This thread's processor time: on a loaded machine the wall time of a round trip mostly says
+// how long other processes held the processor.
+double SecondesProcesseurThread() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 void BM_RapportFormateurSurCereal(benchmark::State& AEtat) {
   const auto& d = Donnees();
   double formateur = 0, cereal = 0;
   for (auto _ : AEtat) {
-    auto t0 = std::chrono::steady_clock::now();
+    const double t0 = SecondesProcesseurThread();
     benchmark::DoNotOptimize(AllerRetourFormateur(d));
-    auto t1 = std::chrono::steady_clock::now();
+    const double t1 = SecondesProcesseurThread();
     benchmark::DoNotOptimize(AllerRetourCereal(d));
-    auto t2 = std::chrono::steady_clock::now();
-    formateur += std::chrono::duration<double>(t1 - t0).count();
-    cereal += std::chrono::duration<double>(t2 - t1).count();
+    const double t2 = SecondesProcesseurThread();
+    formateur += t1 - t0;
+    cereal += t2 - t1;
   }
   AEtat.counters["ratio"] = cereal > 0 ? formateur / cereal : 0;
 }

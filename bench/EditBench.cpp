@@ -49,11 +49,16 @@ void BM_FrappeDansLaSaisie(benchmark::State& AEtat) {
   pair->SetParent(f);
   pair->SetBounds(10, 40, 300, 20);
   f->Show();
+  // The form's first paint (the fonts' configuration loaded) and the repaint a change of focus
+  // asks for are settled before each measure: each one holds its own edit's keystrokes only.
+  e.Pilote.JusquAuRepos();
   TMesureFrappes a, b;
   for (auto _ : AEtat) {
     vr->SetFocus();
+    e.Pilote.JusquAuRepos();
     a = Taper(e, *vr);
     pair->SetFocus();
+    e.Pilote.JusquAuRepos();
     b = Taper(e, *pair);
   }
   vr->SetFocus();

@@ -2,6 +2,8 @@
 // SOLVARD_DELAI_TEST_BLOQUE seconds) has the stacks of all its threads written to the error
 // output, once, while it goes on. CTest's time-out comes later and kills the process; its output
 // then says where each thread was waiting. The longest test takes about 15 s under the sanitizers.
+// The time after a test ends is watched too (its fixture's tear-down, the next set-up, the
+// program's static destructors and exit): a program stuck there names the test before it.
 //
 // No thread of its own: a timer of the process raises a real-time signal, and the handler starts
 // gdb on the process by a raw fork (no interceptor, no lock) and execve, both safe in a handler.
@@ -38,8 +40,12 @@ void Ecrire(const char* ATexte) {
   (void)r;
 }
 
+// What the process is doing, written while the timer is disarmed and read by the handler.
+char GPhase[512] = "\n*** This test program has been stuck for too long before its first test";
+
 void SurDelaiDepasse(int) {
-  Ecrire("\n*** This test has been running for too long: the stacks of its threads follow. ***\n");
+  Ecrire(GPhase);
+  Ecrire(": the stacks of its threads follow. ***\n");
   if (!GAvecGdb) {
     Ecrire("*** (gdb is not installed: no stacks) ***\n");
     return;
@@ -53,8 +59,21 @@ void SurDelaiDepasse(int) {
 }
 
 class TSurveillant : public testing::EmptyTestEventListener {
-  void OnTestStart(const testing::TestInfo&) override { Armer(GDelai); }
-  void OnTestEnd(const testing::TestInfo&) override { Armer(0); }
+  void OnTestStart(const testing::TestInfo& ATest) override {
+    Armer(0);
+    Decrire("\n*** This test has been running for too long (", ATest, ")");
+    Armer(GDelai);
+  }
+  void OnTestEnd(const testing::TestInfo& ATest) override {
+    Armer(0);
+    Decrire("\n*** This test program has been stuck for too long after ", ATest,
+            " ended (tear-down, the next set-up or the program's end)");
+    Armer(GDelai);
+  }
+
+  static void Decrire(const char* AAvant, const testing::TestInfo& ATest, const char* AApres) {
+    std::snprintf(GPhase, sizeof GPhase, "%s%s.%s%s", AAvant, ATest.test_suite_name(), ATest.name(), AApres);
+  }
 
   static void Armer(long ASecondes) {
     if (!GMinuterieCreee) return;
@@ -93,7 +112,12 @@ struct TInscription {
     ev.sigev_notify = SIGEV_SIGNAL;
     ev.sigev_signo = signal;
     GMinuterieCreee = timer_create(CLOCK_MONOTONIC, &ev, &GMinuterie) == 0;
-    if (GMinuterieCreee) testing::UnitTest::GetInstance()->listeners().Append(new TSurveillant);
+    if (!GMinuterieCreee) return;
+    testing::UnitTest::GetInstance()->listeners().Append(new TSurveillant);
+    // From here on: the start-up before the first test is watched as well.
+    itimerspec t{};
+    t.it_value.tv_sec = GDelai;
+    (void)timer_settime(GMinuterie, 0, &t, nullptr);
   }
 };
 

@@ -140,11 +140,13 @@ TFicheEspionStructureF11::TFicheEspionStructureF11(TComponent* AOwner, const Typ
   SetCaption(LoadResString(EspionF11_RS_Titre));
   KeyPreview = true;
   Position = TPosition::poScreenCenter;
-  // 1000 x 640, within the screen's work area.
-  TRect zone = RectTaille(0, 0, 1000, 640);
-  if (TSystemeFenetres* s = TSystemeFenetres::Courant()) zone = s->ZoneTravail();
-  SetBounds(zone.Left, zone.Top, std::min(1000, zone.Width()), std::min(640, zone.Height()));
+  // 1000 x 640 at 96 pixels per inch, laid out at the screen's resolution, within its work area.
+  SetBounds(0, 0, 1000, 640);
   CreerComposants();
+  PrendreResolutionEcran();
+  TRect zone = BoundsRect();
+  if (TSystemeFenetres* s = TSystemeFenetres::Courant()) zone = s->ZoneTravail();
+  SetBounds(zone.Left, zone.Top, std::min(Width(), zone.Width()), std::min(Height(), zone.Height()));
   Surimpression = new TWCtrlFrameRect(this);
   ConstruireArbre();
 }

@@ -105,7 +105,10 @@ void TVrCustomEdit::FocusSiPossible() {
   if (CanFocus()) SetFocus();
 }
 
-void TVrCustomEdit::ShowInfoTip(const std::string& ATexte) { FMoniteur.MontrerTip(ATexte, Focused()); }
+void TVrCustomEdit::ShowInfoTip(const std::string& ATexte) {
+  // Every keystroke settles the tip, mostly with no text: the focus is looked up only for one.
+  FMoniteur.MontrerTip(ATexte, ATexte.find_first_not_of(' ') != std::string::npos && Focused());
+}
 
 void TVrCustomEdit::DoButtonDown() {
   if (OnButtonDown) OnButtonDown(this);

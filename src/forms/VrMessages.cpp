@@ -36,6 +36,12 @@ TVrCustomMessage::TVrCustomMessage(TComponent* AOwner, TVrBDBoutons ABoutons, co
   OnShow = [this](TControl*) { FocaliserBoutonParDefaut(); };
   SetSansBordure(true);
   LargeurBordure = LargeurBordureDialogue;
+  // The frame in the kind's colour goes round the whole box: the button row stands inside its
+  // sides and its bottom, as the content does (the title, of the same colour, covers its top).
+  if (TVrSkinPanel* rangee = PanelBoutons()) {
+    const TMargins m = rangee->Margins();
+    rangee->SetMargins({LargeurBordure, m.Top, LargeurBordure, LargeurBordure});
+  }
   // The user moves a message by dragging any point of it.
   OnMouseDown = [this](TControl*, TBoutonSouris B, TShiftState, int, int) { DeplacerALaSouris(B); };
 }
@@ -72,6 +78,11 @@ void TVrCustomMessage::NotifierBarreTaches(bool AConfirmation) {
 void TVrCustomMessage::SetIdentifiantAide(const std::string& AIdentifiant, TVrBoutonTitre* ABoutonAide) {
   TVrCustomBoiteDeDialogue::SetIdentifiantAide(AIdentifiant, ABoutonAide);
   if (FTitre) FTitre->SetIdentifiantAide(AIdentifiant);
+}
+
+void TVrCustomMessage::DoPostResize() {
+  TVrCustomBoiteDeDialogue::DoPostResize();
+  Invalidate();
 }
 
 int TVrCustomMessage::HauteurZoneTitre() const { return FTitre ? FTitre->Top() + FTitre->Height() : 0; }

@@ -42,6 +42,8 @@ class TVrCustomMessage : public TVrCustomBoiteDeDialogue, public IGestionEmpilab
   void AppliquerGenre(TColor ACouleur, const char* AImage, bool AEnAttente);
   void CreerTitre() override;
   int HauteurZoneTitre() const override;
+  // The frame in the kind's colour follows the box's size.
+  void DoPostResize() override;
   void FocaliserBoutonParDefaut();
   // The taskbar entry asks for attention until the message goes.
   void NotifierBarreTaches(bool AConfirmation);

@@ -41,7 +41,15 @@ void TBinaryFormatter::LireBloc(void* ATampon, int64_t ANombre) {
 
 void TBinaryFormatter::EcrireBlocCompte(const void* ATampon, size_t ANombre) {
   if (static_cast<uint64_t>(ANombre) >= static_cast<uint64_t>(CDeuxGo)) ErreurTropGros(2);
-  EcrireInt32(static_cast<int32_t>(ANombre));
+  const auto compte = static_cast<int32_t>(ANombre);
+  // A short one goes out with its count in one write (most strings are short).
+  if (uint8_t tampon[64]; ANombre <= sizeof tampon - 4) {
+    std::memcpy(tampon, &compte, 4);
+    if (ANombre > 0) std::memcpy(tampon + 4, ATampon, ANombre);
+    EcrireBloc(tampon, static_cast<int64_t>(4 + ANombre));
+    return;
+  }
+  EcrireInt32(compte);
   EcrireBloc(ATampon, static_cast<int64_t>(ANombre));
 }
 

@@ -52,6 +52,9 @@ class TGardeStyleBrosse {
   TBrushStyle FStyle;
 };
 
+// The text cells cut a text too long for them with an ellipsis: the reader sees it goes on.
+constexpr uint8_t KModeTexteCellule = 0;
+
 }  // namespace
 
 // ---- text cells ----
@@ -74,7 +77,7 @@ TRect TPeintreCellules::DrawStdCell(const TRect& ARect, const std::string& AText
     c.Brush.Style = TBrushStyle::bsClear;
   }
   c.Font.Color = FPalette.CouleurTexteEtat(AState, ACouleur);
-  return DessinerTexteCellule(ARect, ATexte, AState, m, AAlign, AVAlign, AStyle, 2);
+  return DessinerTexteCellule(ARect, ATexte, AState, m, AAlign, AVAlign, AStyle, KModeTexteCellule);
 }
 
 TRect TPeintreCellules::DrawFixedCell(const TRect& ARect, const std::string& ATexte, TListOruDrawState AState,
@@ -97,7 +100,7 @@ TRect TPeintreCellules::DrawFixedCell(const TRect& ARect, const std::string& ATe
   }
   if (!Dans(AState, gdNotEditable) && AStyleFond != TBrushStyle::bsClear)
     return DessinerFondFixe(ARect, ATexte, AState, c.Brush.Color, AAlign, ACouleur, AStyle);
-  return DessinerTexteCellule(ARect, ATexte, AState, m, AAlign, AVAlign, AStyle, 2);
+  return DessinerTexteCellule(ARect, ATexte, AState, m, AAlign, AVAlign, AStyle, KModeTexteCellule);
 }
 
 void TPeintreCellules::FillStdCell(const TRect& ARect, TListOruDrawState AState) {
@@ -130,7 +133,7 @@ TRect TPeintreCellules::DessinerFondFixe(const TRect& ARect, const std::string& 
   if (ATexte.empty()) return {ARect.Left, ARect.Top, ARect.Left, ARect.Bottom};
   c.Font.Color = FPalette.CouleurTexteEtat(AState, ACouleur);
   c.Brush.Style = TBrushStyle::bsClear;
-  return DessinerTexteCellule(ARect, ATexte, AState, m, AAlign, taVerticalCenter, AStyle, 2);
+  return DessinerTexteCellule(ARect, ATexte, AState, m, AAlign, taVerticalCenter, AStyle, KModeTexteCellule);
 }
 
 TRect TPeintreCellules::DrawShadeCell(const TRect& ARect, const std::string& ATexte, TListOruDrawState AState,
@@ -148,7 +151,7 @@ TRect TPeintreCellules::DrawShadeCell(const TRect& ARect, const std::string& ATe
     c.Font.Color = FPalette.FCouleurTexteGrise;
     c.FillRect(ARect);
   }
-  return DessinerTexteCellule(ARect, ATexte, AState, m, AAlign, taVerticalCenter, AStyle, 2);
+  return DessinerTexteCellule(ARect, ATexte, AState, m, AAlign, taVerticalCenter, AStyle, KModeTexteCellule);
 }
 
 TypeResultatPicto TPeintreCellules::DrawPicShadeCell(const TRect& ARect, const TImage* AImage, TAlignment APicHAlign,

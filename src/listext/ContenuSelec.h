@@ -162,6 +162,7 @@ class TContenuSelec : public TObjetInterfacable {
   virtual void SurBoutonDeploiement(TListeSelec*, bool) {}
   virtual void SurClicBoutonCumul(TListeSelec*, int32_t, xi::TypeBoutonCumul, const TRect&) {}
   virtual std::string GetHintBoutonCumul(TListeSelec*, int32_t, xi::TypeBoutonCumul) { return {}; }
+  // A press on a title row (AZone its negative position) or on the list's empty part (AZone 0).
   virtual void SurClicHorsCellule(TListeSelec*, int32_t /*AZone*/, int32_t /*AColonne*/, TPoint) {}
   virtual void SurChangementSelection(TListeSelec*) {}
   virtual void SurClicCellule(TListeSelec*, int32_t, int32_t, TShiftState, TPoint) {}

@@ -304,6 +304,20 @@ bool TListeSelec::EstColonneEditableDoubleClic(int32_t AColonne) const {
   return Option(cSelecEditableDoubleClic) && Contient(FColonnesEditables, AColonne);
 }
 
+// The provider hears of it by zone 0 (no row), with the column under the point (-2 under none),
+// and the frame does nothing else with it.
+void TListeSelec::ClicHorsCellules(int32_t AX, int32_t AY) {
+  if (!FContenu || !FListeChoix) return;
+  TTremalinListe& g = FListeChoix->Liste();
+  int32_t colonne = -2;
+  if (g.RowCount() > 0) {
+    const TRect r = g.CellRect(0, g.FixedRows() > 0 ? 0 : g.TopRow());
+    if (const TListCoord c = g.CoordDepuisPoint(AX, (r.Top + r.Bottom) / 2); c.X >= 0 && c.Y >= 0)
+      colonne = CelluleContenu(c.X, c.Y).Colonne;
+  }
+  FContenu->SurClicHorsCellule(this, 0, colonne, {AX, AY});
+}
+
 void TListeSelec::ClicSouris(int32_t ARang, int32_t AColonne, TShiftState AShift, int64_t ATickMs, TPoint APoint) {
   if (!FContenu) return;
   // The cell pressed becomes the current one.

@@ -169,6 +169,8 @@ class TListeSelec : public TVrSkinFrame, public TObjetInterfacable, public IList
   // A press on a cell (AColonne -1: the check column; ARang below 0: title rows, -1 the new-row
   // line when there is one); ATickMs: when it happened.
   void ClicSouris(int32_t ARang, int32_t AColonne, TShiftState AShift, int64_t ATickMs, TPoint APoint = {});
+  // A press on the list's empty part (below its last row).
+  void ClicHorsCellules(int32_t AX, int32_t AY);
   // A double click on a row; True when it validated.
   bool DoubleClic(int32_t ARang, int32_t AColonne, TShiftState AShift, int64_t ATickMs);
   // The inner list's selection changed to these rows (outside the check column).

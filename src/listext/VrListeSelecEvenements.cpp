@@ -36,7 +36,10 @@ void TListeSelec::ConnecterEvenements() {
     if (B != TBoutonSouris::mbLeft) return;
     S->Liste().CalculerInfosDessin();
     TListCoord c = S->Liste().CoordDepuisPoint(X, Y);
-    if (c.X < 0 || c.Y < 0) return;
+    if (c.X < 0 || c.Y < 0) {
+      ClicHorsCellules(X, Y);
+      return;
+    }
     TypeCoordListeSelec cc = CelluleContenu(c.X, c.Y);
     if (cc.Colonne == -2) return;
     const int64_t maintenant = HorlogeCourante().TickCountMs();

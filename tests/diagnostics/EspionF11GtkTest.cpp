@@ -7,13 +7,22 @@
 // the overlay mode is switched with the keyboard in its list, and the control's node is dragged
 // onto its grandparent's node, which becomes its parent; in the properties panel, "Hint" is chosen
 // in the text chooser, a hint typed and applied to the control, which is then aligned at the top and
-// gets AlignWithMargins and a left margin typed in its field. Screenshots are kept beside the test
-// program ("espion_gtk_*.png").
+// gets AlignWithMargins and a left margin typed in its field. The bounds fields are filled one
+// after the other as a developer clicks them (Left, Width, Height, each with a value typed): every
+// value reaches the control and the focus goes where clicked; a control the program frees while the
+// spy is open (a notice on the launcher's window, freed by its own timer) leaves the tree, which
+// still answers. At 96 dpi, and at 192 (X11's `Xft.dpi`, set before GTK opens its display, so that
+// case runs alone in a process of its own on a 1600 x 1200 screen). Screenshots are kept beside the
+// test program ("espion_gtk_<case>_*.png").
 // Skipped, saying why, only when no X server can start.
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "core/AttenteApplication.h"
@@ -24,6 +33,7 @@
 #include "forms/VrRadioCheck.h"
 #include "forms/VrComboBox.h"
 #include "forms/VrNumericEdit.h"
+#include "forms/VrSkinPanel.h"
 #include "list/AscenseursListe.h"
 #include "listext/VrTreeviewListe.h"
 #include "platform/ws/Timer.h"
@@ -59,9 +69,42 @@ std::pair<TControl*, TControl*> ControleEtVoisin(TWinControl* AConteneur) {
   return meilleur;
 }
 
+struct TCasResolution {
+  const char* Nom;
+  int Ppp;  // the screen's font resolution
+};
+
+constexpr const char* KVariableCas = "SOLVARD_TEST_ESPION_CAS";
+
+class EspionF11Gtk : public ::testing::TestWithParam<TCasResolution> {};
+
 }  // namespace
 
-TEST(EspionF11Gtk, ADeveloperInspectsTheLaunchersWindowChangesTwoControlsAndSeesThemFramed) {
+TEST_P(EspionF11Gtk, ADeveloperInspectsTheLaunchersWindowChangesTwoControlsAndSeesThemFramed) {
+  const TCasResolution& cas = GetParam();
+  if (cas.Ppp != 96) {
+    const char* enfant = std::getenv(KVariableCas);
+    if (!enfant || std::string(enfant) != cas.Nom) {
+      setenv(KVariableCas, cas.Nom, 1);
+      setenv("SOLVARD_XVFB_ECRAN", "1600x1200x24", 1);
+      std::string sortie;
+      const bool reussi = ExecuterSeulDansUnAutreProcessus(sortie);
+      unsetenv(KVariableCas);
+      unsetenv("SOLVARD_XVFB_ECRAN");
+      if (reussi && sortie.find("[  SKIPPED ]") != std::string::npos) GTEST_SKIP() << sortie;
+      EXPECT_TRUE(reussi) << "alone in a process of its own:\n" << sortie;
+      return;
+    }
+    TServeurX x;
+    if (x.Affichage().empty()) GTEST_SKIP() << "no X server could start here (Xvfb missing or refused to run)";
+    const std::string ressources = std::filesystem::temp_directory_path() / ("solvard-xft-" + std::to_string(getpid()));
+    std::ofstream(ressources) << "Xft.dpi: " << cas.Ppp << "\n";
+    const pid_t xrdb = LancerProgramme({"xrdb", "-display", x.Affichage(), "-merge", ressources});
+    int statut = 0;
+    if (xrdb > 0) waitpid(xrdb, &statut, 0);
+    std::filesystem::remove(ressources);
+    if (xrdb <= 0 || !WIFEXITED(statut) || WEXITSTATUS(statut) != 0) GTEST_SKIP() << "xrdb could not set Xft.dpi";
+  }
   TEcranGtk ecran;
   if (!ecran.Pret()) GTEST_SKIP() << "no X server could start here (Xvfb missing or refused to run)";
   auto& s = *ecran.S;
@@ -81,6 +124,14 @@ TEST(EspionF11Gtk, ADeveloperInspectsTheLaunchersWindowChangesTwoControlsAndSees
   TControl* const cible = paire.first;
   TControl* const voisin = paire.second;
   ASSERT_NE(cible, nullptr) << "no control with a sibling in the launcher's window";
+  EXPECT_EQ(f->PixelsPerInch, cas.Ppp);
+  const int k = f->PixelsPerInch / 96;
+  // A notice on the launcher's window, which its own timer frees while the spy is open.
+  auto* avis = new TVrSkinPanel(f);
+  avis->SetParent(f);
+  avis->SetCaption("Avis");
+  avis->SetBounds(f->Width() - 120 * k, 0, 90 * k, 24 * k);
+  std::unique_ptr<TTimer> finAvis;
 
   // Never hangs: a spy left open is closed after a while.
   auto garde = std::make_unique<TTimer>();
@@ -90,11 +141,11 @@ TEST(EspionF11Gtk, ADeveloperInspectsTheLaunchersWindowChangesTwoControlsAndSees
   };
   garde->SetEnabled(true);
 
-  auto capture = [&](const std::string& ANom) {
+  auto capture = [&, cas](const std::string& ANom) {
     const auto chemin = std::filesystem::temp_directory_path() / ("solvard-espion-" + std::to_string(getpid()) + ".png");
     AttendreProgramme(s, LancerProgramme({"import", "-display", ecran.X.Affichage(), "-window", "root", chemin.string()}));
     if (!std::filesystem::exists(chemin)) return;
-    std::filesystem::copy_file(chemin, "espion_gtk_" + ANom + ".png", std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(chemin, std::string("espion_gtk_") + cas.Nom + "_" + ANom + ".png", std::filesystem::copy_options::overwrite_existing);
     std::filesystem::remove(chemin);
   };
 
@@ -109,11 +160,16 @@ TEST(EspionF11Gtk, ADeveloperInspectsTheLaunchersWindowChangesTwoControlsAndSees
   bool rapportHint = false;
   TAlign alignement = TAlign::alNone;
   bool margesActives = false;
-  TMargins margesApres;
+  TMargins margesAvant, margesApres;
+  TRect bornesAvant, bornesApres;
+  TWinControl* actifApresBornes = nullptr;
+  bool avisDansLArbre = false, avisApresLiberation = true;
+  TControl* selectionApresLiberation = nullptr;
   TWinControl* grandParent = nullptr;
   TWinControl* parentApres = nullptr;
   size_t cadres = 0;
   TRect bornesSurimpression, attendu;
+  TWinControl* edTop = nullptr;
   bool fini = false;
   // Runs inside the spy's modal loop: looks until the spy is up, then acts as a developer.
   auto sonde = std::make_unique<TTimer>();
@@ -126,7 +182,7 @@ TEST(EspionF11Gtk, ADeveloperInspectsTheLaunchersWindowChangesTwoControlsAndSees
     Pomper(s, 500);
     selectionAOuverture = e->ControleSelectionne();
     // Below the launcher's controls, so that the screenshots show them framed.
-    e->SetBounds(0, 110, 800, 490);
+    e->SetBounds(0, 110 * k, 800 * k, 490 * k);
     Pomper(s, 300);
     Xdotool(s, {"search", "--sync", "--name", MotifNomFenetre(e->Caption()), "windowactivate", "--sync", "%1"}, 200);
     capture("arbre");
@@ -182,15 +238,55 @@ TEST(EspionF11Gtk, ADeveloperInspectsTheLaunchersWindowChangesTwoControlsAndSees
       rapportHint = e->DernierRapport().find("Hint : Aide du controle") != std::string::npos;
       capture("proprietes");
     }
+    // The bounds, field after field: Left, Width and Height each clicked and typed in, then a click
+    // on Top applies the last one. Each field the focus leaves gives its value to the control.
+    {
+      bornesAvant = RectTaille(cible->Left(), cible->Top(), cible->Width(), cible->Height());
+      const std::pair<TVrNumericEdit*, int> champs[] = {
+          {e->EdLeft, bornesAvant.Left + 4 * k}, {e->EdWidth, bornesAvant.Width() - 6 * k}, {e->EdHeight, bornesAvant.Height() + 2 * k}};
+      for (const auto& [champ, valeur] : champs) {
+        CliquerControle(s, *champ, 10 * k);
+        Xdotool(s, {"key", "ctrl+a", "type", "--delay", "20", std::to_string(valeur)}, 200);
+      }
+      CliquerControle(s, *e->EdTop, 10 * k);
+      Pomper(s, 300);
+      actifApresBornes = e->ActiveControl();
+      bornesApres = RectTaille(cible->Left(), cible->Top(), cible->Width(), cible->Height());
+      capture("bornes");
+    }
+    // The notice freed by the program while the spy shows it; the tree then still answers a click.
+    {
+      avisDansLArbre = t->ChercherNoeudParData(avis) != 0;
+      const void* ancien = avis;
+      finAvis = std::make_unique<TTimer>();
+      finAvis->SetInterval(10);
+      finAvis->OnTimer = [&] {
+        finAvis->SetEnabled(false);
+        delete avis;
+        avis = nullptr;
+      };
+      finAvis->SetEnabled(true);
+      Pomper(s, 300);
+      avisApresLiberation = t->ChercherNoeudParData(ancien) != 0;
+      const uint32_t n = t->ChercherNoeudParData(cible);
+      t->AfficherNoeud(n);
+      Pomper(s, 200);
+      const TRect r = t->Liste().CellRect(0, t->LigneDeNoeud(n));
+      const TPoint p = t->Liste().ClientToScreen({r.Left + 80, (r.Top + r.Bottom) / 2});
+      Xdotool(s, {"mousemove", "--sync", std::to_string(p.X), std::to_string(p.Y), "click", "1"}, 300);
+      selectionApresLiberation = e->ControlesSelectionnes().size() == 1 ? e->ControleSelectionne() : nullptr;
+      capture("libere");
+    }
     // The control aligned at the top with the wheel in the alignment list, AlignWithMargins ticked
     // with the mouse, then its left margin typed.
     {
       const TPoint pa = e->CBAlign->ClientToScreen({20, e->CBAlign->Height() / 2});
       Xdotool(s, {"mousemove", "--sync", std::to_string(pa.X), std::to_string(pa.Y), "click", "5"}, 300);
       alignement = cible->Align();
-      CliquerControle(s, *e->CBAlignWithMargins, 8);
+      CliquerControle(s, *e->CBAlignWithMargins, 8 * k);
       Pomper(s, 300);
-      CliquerControle(s, *e->EdMgLeft, 20);
+      margesAvant = cible->Margins();
+      CliquerControle(s, *e->EdMgLeft, 20 * k);
       Xdotool(s, {"key", "ctrl+a", "type", "--delay", "20", "8"}, 400);
       Pomper(s, 300);
       margesActives = cible->AlignWithMargins();
@@ -216,6 +312,7 @@ TEST(EspionF11Gtk, ADeveloperInspectsTheLaunchersWindowChangesTwoControlsAndSees
       parentApres = cible->Parent();
       capture("deplace");
     }
+    edTop = e->EdTop;
     Xdotool(s, {"key", "Escape"}, 300);
     if (TInstanciateurF11::EspionOuvert()) e->SetModalResult(mrCancel);
   };
@@ -229,6 +326,7 @@ TEST(EspionF11Gtk, ADeveloperInspectsTheLaunchersWindowChangesTwoControlsAndSees
   PomperJusqua(s, [&] { return fini && !TInstanciateurF11::EspionOuvert(); });
   garde.reset();
   sonde.reset();
+  finAvis.reset();
   Application().OnMessage = nullptr;
   application.reset();
   ecran.Fermer();
@@ -249,7 +347,16 @@ TEST(EspionF11Gtk, ADeveloperInspectsTheLaunchersWindowChangesTwoControlsAndSees
   EXPECT_TRUE(rapportHint) << "the report shows the new hint";
   EXPECT_EQ(alignement, TAlign::alTop) << "the wheel chose alTop";
   EXPECT_TRUE(margesActives) << "AlignWithMargins ticked in the panel";
-  EXPECT_EQ(margesApres, (TMargins{8, 3, 3, 3})) << "the typed left margin";
+  EXPECT_EQ(margesApres, (TMargins{8, margesAvant.Top, margesAvant.Right, margesAvant.Bottom})) << "the typed left margin";
+  EXPECT_EQ(bornesApres, RectTaille(bornesAvant.Left + 4 * k, bornesAvant.Top, bornesAvant.Width() - 6 * k, bornesAvant.Height() + 2 * k))
+      << "each typed bound reached the control";
+  EXPECT_EQ(actifApresBornes, edTop) << "the focus went where the developer clicked";
+  EXPECT_TRUE(avisDansLArbre) << "the notice is in the tree before it is freed";
+  EXPECT_FALSE(avisApresLiberation) << "the freed notice left the tree";
+  EXPECT_EQ(selectionApresLiberation, cible) << "the tree still answers a click";
   ASSERT_NE(grandParent, nullptr);
   EXPECT_EQ(parentApres, grandParent) << "the dragged control's new parent";
 }
+
+INSTANTIATE_TEST_SUITE_P(Ecran, EspionF11Gtk, ::testing::Values(TCasResolution{"Ppp96", 96}, TCasResolution{"Ppp192", 192}),
+                         [](const ::testing::TestParamInfo<TCasResolution>& I) { return std::string(I.param.Nom); });

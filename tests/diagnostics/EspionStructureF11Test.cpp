@@ -284,6 +284,23 @@ TEST_F(EspionStructureF11Test, TheBoundsFieldsAreFilledOneAfterTheOtherAsTheUser
   EXPECT_EQ(BtnB->Width(), avant);
 }
 
+// On a 1920 x 1080 screen at 192 pixels per inch the spy is laid out at that resolution within the
+// work area: its bounds fields stay on the screen and inside the window.
+TEST_F(EspionStructureF11Test, AtTwiceTheResolutionTheSpyFitsTheScreenWithItsFieldsInside) {
+  E.Systeme.SetMoniteurs({RectTaille(0, 0, 1920, 1080)});
+  E.Systeme.SetPPIEcran(192);
+  Ouvrir(BtnA);
+  EXPECT_EQ(Espion->PixelsPerInch, 192);
+  EXPECT_LE(Espion->Left() + Espion->Width(), 1920);
+  EXPECT_LE(Espion->Top() + Espion->Height(), 1080);
+  for (TVrNumericEdit* champ : {Espion->EdLeft, Espion->EdTop, Espion->EdWidth, Espion->EdHeight}) {
+    const TPoint coin = champ->ClientToScreen({champ->Width(), champ->Height()});
+    EXPECT_LE(coin.X, Espion->Left() + Espion->Width()) << champ->Name;
+    EXPECT_LE(coin.Y, Espion->Top() + Espion->Height()) << champ->Name;
+  }
+  EXPECT_GE(Espion->EdWidth->Height(), 40) << "the fields are drawn at twice their size";
+}
+
 // A control the program frees while the spy is open (a frame replaced, a pop-up that frees itself)
 // leaves the tree and the selection; the next paint and the next edit touch only what lives.
 TEST_F(EspionStructureF11Test, AControlFreedWhileTheSpyIsOpenLeavesItsTreeAndItsSelection) {
@@ -1088,7 +1105,8 @@ TEST_P(ImagesEspionF11Test, CorrespondASaReference) {
   Ouvrir(BtnB);
   Espion->SetBounds(0, 0, 1000, 640);
   E.Pilote.JusquAuRepos();
-  ComparerAvecReference(E.Pilote.Image(Espion->Fenetre().Id()), std::string("espion_f11_") + (sombre ? "sombre" : "clair"));
+  // 0.03 %: one property shown wrong (a check box, a few digits) must show.
+  ComparerAvecReference(E.Pilote.Image(Espion->Fenetre().Id()), std::string("espion_f11_") + (sombre ? "sombre" : "clair"), 3);
 }
 
 // The overlay's picture in mode 0 over a panel whose button sticks out on the right: the panel

@@ -200,6 +200,30 @@ INSTANTIATE_TEST_SUITE_P(
                       CasDisposition{"ParagrapheDeplace", hbP, 5, 0, 0, true}),
     testsolvard::NomDuCas());
 
+// The check runs from the tree's own button, clicked as a developer would: a paragraph drawn wider
+// than computed turns red, and a second click after the layout is mended clears it.
+TEST_F(HtmlDebuggerTest, TheCheckButtonOfTheTreeMarksABoxDrawnOutOfPlace) {
+  TVrHtmlDebugger& d = Ouvrir("<div><p>Un paragraphe</p></div>" + Paragraphes(2));
+  d.SetBounds(40, 40, 624, 441);
+  E.Pilote.JusquAuRepos();
+  THtmlContent* p = Bloc(hbP);
+  ASSERT_FALSE(p->Rects().empty());
+  if (p->CalcRects().empty()) p->FCalcRects = p->FRects;
+  const TRect avant = p->Rects().front();
+  p->FRects.front().Right += 12;
+  ASSERT_TRUE(d.BoutonVerifier->Showing());
+  E.Pilote.Cliquer(TEcranVirtuel::Centre(*d.BoutonVerifier));
+  E.Pilote.JusquAuRepos();
+  const uint32_t n = d.NoeudDe(p);
+  EXPECT_EQ(d.TVDebug->GetNoeud(n).FontColor, clRed);
+  EXPECT_GE(d.TVDebug->LigneDeNoeud(n), 0) << "its parents open";
+  p->FRects.front() = avant;
+  E.Pilote.Avancer(1000);  // never a double click
+  E.Pilote.Cliquer(TEcranVirtuel::Centre(*d.BoutonVerifier));
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(d.TVDebug->GetNoeud(n).FontColor, 0);
+}
+
 TEST_F(HtmlDebuggerTest, TheFactoriesServeOnlyAViewerAndTheSourceEditorOpensFromTheMenu) {
   TInstanciateurTVDebugger fabrique;
   EXPECT_EQ(fabrique.CreerDebugger(Principale), nullptr) << "a control that is not a viewer is none";

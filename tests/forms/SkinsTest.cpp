@@ -151,6 +151,14 @@ TEST_P(ImagesFenetresTest, MatchesItsReference) {
       AfficherMessageSimple(true, "Le certificat a été installé.\nVous pouvez ouvrir la console <maintenant>.", "Installation",
                             static_cast<uint8_t>(c.Genre), boutons, nullptr, false, true, false, false);
   }
+  // A message wears a frame of its kind's colour all round, beside and below its button row too.
+  if (c.Genre == 0 || c.Genre == 1) {
+    const TColor cadre = image.Couleur(1, image.Height() / 2) & 0xFFFFFF;
+    EXPECT_EQ(cadre, (c.Genre == 0 ? 0x65941Bu : 0x5555E5u)) << "the frame beside the content";
+    const int w = image.Width(), h = image.Height();
+    for (const TPoint p : {TPoint{1, h - 10}, TPoint{w - 2, h - 10}, TPoint{w / 2, h - 2}, TPoint{1, h - 2}})
+      EXPECT_EQ(image.Couleur(p.X, p.Y) & 0xFFFFFF, cadre) << "the frame beside or below the buttons at " << p.X << "," << p.Y;
+  }
   DefinirDPIEcranCourant(0);
   ComparerAvecReference(image, std::string("formes_") + c.Nom);
 }

@@ -694,7 +694,8 @@ TEST_P(ImagesConteneursTest, MatchesItsReference) {
   GetParam().Construire(f);
   f->Show();
   E.Pilote.JusquAuRepos();
-  ComparerAvecReference(E.Pilote.Image(f->Fenetre().Id()), std::string("conteneurs_") + GetParam().Nom);
+  // 0.05 %: a text in the wrong colour is a few hundred pixels.
+  ComparerAvecReference(E.Pilote.Image(f->Fenetre().Id()), std::string("conteneurs_") + GetParam().Nom, 5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Familles, ImagesConteneursTest,

@@ -750,7 +750,8 @@ TEST_P(ImagesHtmlViewerTest, ViewerInTheTheme) {
   const THtmlInLine* ligne = Noeud("service");
   Glisser(Sur(ligne, 0.1), Sur(ligne, 0.9, static_cast<int>(ligne->Rects().size()) - 1));
   E.Pilote.JusquAuRepos();
-  ComparerAvecReference(E.Pilote.Image(Principale->Fenetre().Id()), std::string("visionneuse_html_") + GetParam().Nom);
+  // The space between the check box and its word is a few pixels: 0.05 % shows its loss.
+  ComparerAvecReference(E.Pilote.Image(Principale->Fenetre().Id()), std::string("visionneuse_html_") + GetParam().Nom, 5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, ImagesHtmlViewerTest, ::testing::Values(CasImageViewer{"clair", false}, CasImageViewer{"sombre", true}),

@@ -86,6 +86,9 @@ struct CasImage {
   const char* Nom;
   int Largeur, Hauteur;
   const char* Html;
+  // Pixels that may differ, per ten thousand: less where a small mend, a space between two
+  // controls, must show.
+  int PourDixMille = 50;
 };
 
 class ImagesHtml : public ::testing::TestWithParam<CasImage> {};
@@ -113,14 +116,15 @@ TEST_P(ImagesHtml, MatchesItsReferenceWithinTolerance) {
   const TImage attendu = TImage::DepuisFichier(reference.string());
   ASSERT_EQ(attendu.Width(), obtenu.Width());
   ASSERT_EQ(attendu.Height(), obtenu.Height());
-  // A pixel differs when a channel moves by more than 64; at most 0.5 % of the pixels may.
+  // A pixel differs when a channel moves by more than 64; at most 0.5 % of the pixels may, or
+  // the case's own limit.
   int differents = 0;
   for (int y = 0; y < obtenu.Height(); ++y)
     for (int x = 0; x < obtenu.Width(); ++x) {
       const TColor a = obtenu.Couleur(x, y), b = attendu.Couleur(x, y);
       differents += std::max({std::abs(RougeDe(a) - RougeDe(b)), std::abs(VertDe(a) - VertDe(b)), std::abs(BleuDe(a) - BleuDe(b))}) > 64;
     }
-  const int limite = obtenu.Width() * obtenu.Height() / 200;
+  const int limite = obtenu.Width() * obtenu.Height() * c.PourDixMille / 10000;
   if (differents > limite) {
     obtenu.EnregistrerPng(sortie);
     FAIL() << differents << " pixels differ (at most " << limite << "); picture written to " << std::filesystem::absolute(sortie);
@@ -129,7 +133,7 @@ TEST_P(ImagesHtml, MatchesItsReferenceWithinTolerance) {
 
 INSTANTIATE_TEST_SUITE_P(
     Documents, ImagesHtml,
-    ::testing::Values(CasImage{"document", 340, 420, KDocumentComplet},
+    ::testing::Values(CasImage{"document", 340, 420, KDocumentComplet, 5},
                       CasImage{"boite_message", 300, 90,
                                "<b>Connexion impossible</b><br/>Le service ne répond pas. Consultez "
                                "<a href=\"http://aide\">l'aide</a>.<table border=\"1\"><tr><td>Code</td><td>0x80072EE2</td></tr></table>"},

@@ -659,3 +659,41 @@ TEST_F(PeintreCellulesTest, CellulesDeTotal) {
 }
 
 }  // namespace
+
+// A text too long for its cell ends with an ellipsis, so the reader sees it goes on: the last ink
+// of the cell is the ellipsis' dots, low on the line, where a letter cut by the cell's edge would
+// rise to the middle of the line. A text that fits is drawn whole.
+TEST_F(PeintreCellulesTest, UnTexteTropLongFinitParDesPointsDeSuspension) {
+  struct CasCoupe {
+    const char* Nom;
+    const char* Texte;
+    bool Coupe;
+  };
+  const CasCoupe cas[] = {
+      {"TropLong", "Connexion refusée par le serveur distant", true},
+      {"TientDansLaCellule", "Connexion", false},
+  };
+  for (const CasCoupe& k : cas) {
+    THotePeintreTest hote(200, 40);
+    TPeintreCellules p(hote);
+    hote.PreparerPoliceCellule(hote.Canvas, false);
+    const TRect cellule = RectTaille(10, 8, 90, 24);
+    (void)p.DrawStdCell(cellule, k.Texte, 0, taLeftJustify, 0, 0, TBrushStyle::bsSolid, taVerticalCenter);
+    const TColor fond = hote.Image.Couleur(cellule.Right - 1, cellule.Top + 1) & 0xFFFFFF;
+    int haut = cellule.Bottom, bas = cellule.Top, derniere = -1;
+    for (int x = cellule.Left; x < cellule.Right; ++x)
+      for (int y = cellule.Top; y < cellule.Bottom; ++y)
+        if ((hote.Image.Couleur(x, y) & 0xFFFFFF) != fond) {
+          haut = std::min(haut, y);
+          bas = std::max(bas, y);
+          derniere = x;
+        }
+    ASSERT_GE(derniere, 0) << k.Nom << ": nothing drawn";
+    int hautDerniere = cellule.Bottom;
+    for (int y = cellule.Top; y < cellule.Bottom; ++y)
+      if ((hote.Image.Couleur(derniere, y) & 0xFFFFFF) != fond) hautDerniere = std::min(hautDerniere, y);
+    const bool pointsEnBas = hautDerniere >= bas - (bas - haut) / 4;
+    EXPECT_EQ(pointsEnBas, k.Coupe) << k.Nom << ": ink of the last column from row " << hautDerniere << ", text rows "
+                                    << haut << ".." << bas;
+  }
+}

@@ -381,8 +381,9 @@ TEST_P(ImagesChoixColonneTest, MatchesItsReference) {
   Fiche->SetBounds(120, 60, 467, 424);
   Fiche->Show();
   E.Pilote.JusquAuRepos();
+  // 0.05 %: the buttons' size, two pixels, must show.
   ComparerAvecReference(E.Pilote.Image(Fiche->Fenetre().Id()),
-                        GetParam() ? "choix_colonnes_sombre" : "choix_colonnes_clair");
+                        GetParam() ? "choix_colonnes_sombre" : "choix_colonnes_clair", 5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, ImagesChoixColonneTest, ::testing::Bool(),

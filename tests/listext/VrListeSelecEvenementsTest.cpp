@@ -222,6 +222,19 @@ TEST_F(ListeSelecEvenementsTest, APressReachesTheProviderWithItsPointOnACellOrOn
   EXPECT_EQ(Contenu.Clics, attendus);
 }
 
+// A press on the list's empty part, below its last row, reaches the provider with zone 0, the
+// column under the point and the point; the frame does nothing else with it.
+TEST_F(ListeSelecEvenementsTest, APressOnTheEmptyPartOfTheListReachesTheProviderOutsideTheCells) {
+  Monter();
+  L->Liste().CalculerInfosDessin();
+  const int32_t dessous = L->Liste().CellRect(0, L->RowCount() - 1).Bottom + 20;
+  ASSERT_LT(dessous, L->Height() - 40);
+  const int32_t courant = Selec.RangCourant;
+  Cliquer(TEcranVirtuel::Ecran(L->Liste(), 60, dessous));
+  EXPECT_EQ(Contenu.Clics, (std::vector<std::string>{"SurClicHorsCellule 0 0 60," + std::to_string(dessous)}));
+  EXPECT_EQ(Selec.RangCourant, courant);
+}
+
 TEST_F(ListeSelecEvenementsTest, TheWindowFiltersTheCursorOverTheCellsAndHearsTheMouseLeave) {
   Monter();
   std::vector<std::string> survols;

@@ -529,7 +529,8 @@ TEST_P(ImagesFicheCourrierAssistance, MatchesItsReference) {
   f.Initialiser(*c, objSansBaseJointe, nullptr);
   Ensuite([&] {
     E.Pilote.JusquAuRepos();
-    ComparerAvecReference(E.Pilote.Image(f.Fenetre().Id()), std::string("fiche_courrier_assistance_") + (sombre ? "sombre" : "clair"));
+    // 0.05 %: the buttons' size, two pixels, must show.
+    ComparerAvecReference(E.Pilote.Image(f.Fenetre().Id()), std::string("fiche_courrier_assistance_") + (sombre ? "sombre" : "clair"), 5);
     Cliquer(f.BtnAnnuler);
   });
   EXPECT_EQ(f.ShowModal(), mrCancel);
@@ -1004,7 +1005,7 @@ TEST_P(ImagesPanneauxFicheAssistance, AllPanelsShownMatchTheirReference) {
   Ensuite([&] {
     E.Pilote.JusquAuRepos();
     ComparerAvecReference(E.Pilote.Image(f.Fenetre().Id()),
-                          std::string("fiche_courrier_assistance_panneaux_") + (sombre ? "sombre" : "clair"));
+                          std::string("fiche_courrier_assistance_panneaux_") + (sombre ? "sombre" : "clair"), 5);
     Cliquer(f.BtnAnnuler);
   });
   EXPECT_EQ(f.ShowModal(), mrCancel);

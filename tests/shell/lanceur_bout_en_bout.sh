@@ -76,7 +76,50 @@ export PATH=$tmp/bin:$PATH
 # An X server on a free display.
 demarrer_serveur_x "$tmp/xvfb.log"
 
-photo() { sleep 0.7; import -window root "$artefacts/$1.png"; }
+# Looks at the screen through one helper started once (a hash of its pixels in a few milliseconds),
+# so that the test waits for the window to be drawn instead of sleeping. Without Python's GTK
+# bindings it waits fixed times instead.
+empreinte=""
+for python_gi in python3 /usr/bin/python3; do
+  if "$python_gi" -c 'import gi; gi.require_version("Gdk", "3.0")' 2>/dev/null; then
+    coproc EMPREINTE { GDK_BACKEND=x11 exec "$python_gi" "$source_dir/tests/shell/empreinte_ecran.py"; }
+    pids+=($EMPREINTE_PID)
+    break
+  fi
+done
+# The hash of the whole screen, in $empreinte ("" without the helper).
+regarder() {
+  empreinte=""
+  [ -n "${EMPREINTE_PID:-}" ] || return 0
+  if [ -z "${EMPREINTE[1]:-}" ] || ! { echo >&"${EMPREINTE[1]}" && read -r empreinte <&"${EMPREINTE[0]}"; } 2>/dev/null; then
+    echo "the screen's helper ended: fixed waits from here on"; EMPREINTE_PID=""; empreinte=""
+  fi
+}
+# Waits until the screen stays the same for 0.2 s (at most $1 seconds, 5 by default: a window that
+# keeps moving, the wait's gauge, is taken as it is then).
+calme() {
+  [ -n "${EMPREINTE_PID:-}" ] || { sleep 0.7; return 0; }
+  local fin=$((SECONDS + ${1:-5})) precedent="" egaux=0
+  while [ "$SECONDS" -lt "$fin" ]; do
+    regarder
+    if [ "$empreinte" = "$precedent" ]; then egaux=$((egaux + 1)); [ "$egaux" -ge 4 ] && return 0; else egaux=0; fi
+    precedent=$empreinte
+    sleep 0.05
+  done
+}
+# Waits until the screen differs from the one seen before the last click ($avant_clic), then stays
+# the same: what the click started (a new step, a message box) is drawn. At most 30 s.
+apres_clic() {
+  [ -n "${EMPREINTE_PID:-}" ] || { sleep 0.7; return 0; }
+  local fin=$((SECONDS + 30))
+  while [ "$SECONDS" -lt "$fin" ]; do
+    regarder
+    [ "$empreinte" != "$avant_clic" ] && { calme; return 0; }
+    sleep 0.05
+  done
+  echo "the screen did not change after the click"; exit 1
+}
+photo() { calme "${2:-5}"; import -window root "$artefacts/$1.png"; }
 # Starts the run command (log: $tmp/$1.log) and waits for the launcher's window.
 demarrer() {
   SOLVARD_PREFIX=$tmp/opt SOLVARD_STATE=$tmp/etat "$source_dir/scripts/run-launcher.sh" --no-build >"$tmp/$1.log" 2>&1 &
@@ -93,7 +136,7 @@ attendre_fenetre() {
   while [ "$SECONDS" -lt "$fin" ]; do
     fenetre=$(timeout 5 xdotool search --onlyvisible --name "Solvard Dravelle" 2>/dev/null | grep -vx "${autre:-x}" | head -1) || true
     [ -n "$fenetre" ] && break
-    sleep 0.2
+    sleep 0.1
   done
   [ -n "$fenetre" ] || {
     echo "the launcher's window did not open"; cat "$tmp/$1.log"
@@ -111,28 +154,45 @@ attendre_fenetre() {
 }
 # Waits up to a minute for the hosting's certificate in the browsers' NSS database.
 attendre_certificat() {
-  for _ in $(seq 120); do
+  for _ in $(seq 300); do
     certutil -L -d "sql:$HOME/.pki/nssdb" 2>/dev/null | grep -q "Solvard $1" && return 0
-    sleep 0.5
+    sleep 0.2
   done
   echo "no certificate of $1 in the NSS database"; cat "$tmp"/*.log; exit 1
 }
 # Waits for the program to end after the console was opened.
 attendre_fin() {
-  for _ in $(seq 100); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.2; done
+  for _ in $(seq 400); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.05; done
   echo "the program did not end"; exit 1
 }
 # A message box whose text holds $2 appeared (the program echoes it on its error output, log $1):
 # its picture is kept as $3, then Enter closes it.
 message() {
-  for _ in $(seq 100); do grep -q -- "$2" "$tmp/$1.log" && break; sleep 0.2; done
+  for _ in $(seq 400); do grep -q -- "$2" "$tmp/$1.log" && break; sleep 0.05; done
   grep -q -- "$2" "$tmp/$1.log" || { echo "no message \"$2\""; cat "$tmp/$1.log"; exit 1; }
+  apres_clic
   photo "$3"
-  xdotool key Return; sleep 0.5
+  fermer_message
+}
+# Enter closes the message box on the screen: the screen changes again.
+fermer_message() {
+  regarder; avant_clic=$empreinte
+  xdotool key Return
+  apres_clic
 }
 # Points are given in the window below its menu band (26 pixels high), at 96 pixels per inch.
 bande=$((26 * e))
-clic() { xdotool mousemove "$((X + $1 * e))" "$((Y + bande + $2 * e))" click 1; sleep 0.3; }
+# A click in an entry or on a choice: the program handles the events in their order, so what is
+# typed next reaches the control clicked. The screen before it is kept in $avant_clic.
+clic() { regarder; avant_clic=$empreinte; xdotool mousemove "$((X + $1 * e))" "$((Y + bande + $2 * e))" click 1; }
+# A click on a button that starts a step (a request to the service, a message box): waits until the
+# step is drawn. The pointer rests on the button first, so its hover look is not taken for the step.
+bouton() {
+  xdotool mousemove "$((X + $1 * e))" "$((Y + bande + $2 * e))"
+  calme
+  clic "$1" "$2"
+  apres_clic
+}
 vivant() { kill -0 "$1" 2>/dev/null || { echo "the program ended: $2"; cat "$tmp"/*.log; exit 1; }; }
 
 # ---- The hosting responsible (4242), with a number outside the rules and a refused invoice ----
@@ -148,34 +208,46 @@ minimum=$(printf '%s\n' "$indications" | sed -n 's/.*minimum size: \([0-9]* by [
 maximum=$(printf '%s\n' "$indications" | sed -n 's/.*maximum size: \([0-9]* by [0-9]*\).*/\1/p')
 [ -n "$minimum" ] && [ "$minimum" = "$maximum" ] || { echo "the launcher's window can be resized:"; echo "$indications"; exit 1; }
 # The "Configuration" menu of the menu band, then closed again.
+regarder; avant_clic=$empreinte
 xdotool mousemove "$((X + 40 * e))" "$((Y + 12 * e))" click 1
+apres_clic
 photo menu-configuration
-# "A propos ...": the about box over the window, closed by Escape.
-xdotool mousemove "$((X + 65 * e))" "$((Y + 62 * e))" click 1
+# "A propos ...", the menu's last item: the about box over the window, closed by Escape.
+regarder; avant_clic=$empreinte
+xdotool mousemove "$((X + 65 * e))" "$((Y + 113 * e))" click 1
+apres_clic
 photo a-propos
-xdotool key Escape; sleep 0.5
+regarder; avant_clic=$empreinte
+xdotool key Escape
+apres_clic
 # The number has the focus from the start.
-xdotool type --delay 30 "4242é"
-clic 440 284; xdotool type --delay 30 "mot-de-passe"
+xdotool type --delay 30 "4242é"  # a letter outside the keymap: xdotool remaps a key for it, given time
+clic 440 284; xdotool type --delay 12 "mot-de-passe"
 photo etat1-saisi
 # The eye of the password edit shows the password while it is held.
-xdotool mousemove "$((X + 540 * e))" "$((Y + bande + 282 * e))" mousedown 1
+xdotool mousemove "$((X + 540 * e))" "$((Y + bande + 282 * e))"
+calme
+regarder; avant_clic=$empreinte
+xdotool mousedown 1
+apres_clic
 photo mot-de-passe-revele
-xdotool mouseup 1; sleep 0.3
-clic 440 417   # "Se connecter à la console d'hébergement"
+regarder; avant_clic=$empreinte
+xdotool mouseup 1
+apres_clic
+bouton 440 417   # "Se connecter à la console d'hébergement"
 message lanceur1 "Le numéro d'hébergement ne peut contenir que" refus-numero-hebergement
 # Back in the number, its text selected: typing replaces it.
-xdotool type --delay 30 "4242"
-clic 440 417
+xdotool type --delay 12 "4242"
+bouton 440 417
 photo etat4-facture
-clic 285 218; xdotool type --delay 30 "F0000-0000"
-clic 440 417   # "Installer le certificat"
+clic 285 218; xdotool type --delay 12 "F0000-0000"
+bouton 440 417   # "Installer le certificat"
 message lanceur1 "Numéro de facture incorrect" refus-numero-facture
 # Back in state 1, a fresh frame, the number focused.
-xdotool type --delay 30 "4242"
-clic 440 284; xdotool type --delay 30 "mot-de-passe"
-clic 440 417
-clic 285 218; xdotool type --delay 30 "F2026-0001"
+xdotool type --delay 12 "4242"
+clic 440 284; xdotool type --delay 12 "mot-de-passe"
+bouton 440 417
+clic 285 218; xdotool type --delay 12 "F2026-0001"
 clic 440 417
 attendre_certificat 4242
 photo etat5-connexions-suivantes
@@ -187,36 +259,34 @@ wait "$lanceur" || { echo "the run command did not end with 0 after a successful
 # ---- An administrator whose password is temporary (5151, martin) ----
 demarrer lanceur2
 clic 441 188   # "Superadministrateur ou administrateur de base"
-clic 440 250; xdotool type --delay 30 "5151"
-clic 440 284; xdotool type --delay 30 "martin"
-clic 440 318; xdotool type --delay 30 "Provisoire1"
-clic 440 417
+clic 440 250; xdotool type --delay 12 "5151"
+clic 440 284; xdotool type --delay 12 "martin"
+clic 440 318; xdotool type --delay 12 "Provisoire1"
+bouton 440 417
 photo etat2-mot-de-passe
 # A password that breaks the rules opens them beside the window, with their ticks.
-clic 440 162; xdotool type --delay 30 "court"
-clic 440 196; xdotool type --delay 30 "court"
-clic 440 417
+clic 440 162; xdotool type --delay 12 "court"
+clic 440 196; xdotool type --delay 12 "court"
+bouton 440 417
 photo etat2-regles
-clic 440 162; xdotool key ctrl+a; xdotool type --delay 30 "Nouveau-Mot2026"
-clic 440 196; xdotool key ctrl+a; xdotool type --delay 30 "Nouveau-Mot2026"
-clic 440 417
-sleep 2        # the activation code's e-mail is reported after one poll
+clic 440 162; xdotool key ctrl+a; xdotool type --delay 12 "Nouveau-Mot2026"
+clic 440 196; xdotool key ctrl+a; xdotool type --delay 12 "Nouveau-Mot2026"
+bouton 440 417 # the activation code's e-mail is reported after one poll: the gauge runs until then
 photo etat3-code-activation
 # A wrong code: the password was not changed, and the box says which one to use now.
-clic 440 196; xdotool type --delay 30 "ACT-0000"
-clic 440 417
+clic 440 196; xdotool type --delay 12 "ACT-0000"
+bouton 440 417
 message lanceur2 "Votre mot de passe n'a pas été changé : pour vous connecter, utilisez encore votre mot de passe provisoire" code-activation-incorrect
 # As it says: the temporary password leads to the password change again.
 clic 441 188
-clic 440 250; xdotool type --delay 30 "5151"
-clic 440 284; xdotool type --delay 30 "martin"
-clic 440 318; xdotool type --delay 30 "Provisoire1"
-clic 440 417
-clic 440 162; xdotool type --delay 30 "Nouveau-Mot2026"
-clic 440 196; xdotool type --delay 30 "Nouveau-Mot2026"
-clic 440 417
-sleep 2
-clic 440 196; xdotool type --delay 30 "ACT-2026"
+clic 440 250; xdotool type --delay 12 "5151"
+clic 440 284; xdotool type --delay 12 "martin"
+clic 440 318; xdotool type --delay 12 "Provisoire1"
+bouton 440 417
+clic 440 162; xdotool type --delay 12 "Nouveau-Mot2026"
+clic 440 196; xdotool type --delay 12 "Nouveau-Mot2026"
+bouton 440 417
+clic 440 196; xdotool type --delay 12 "ACT-2026"
 clic 440 417   # "Installer le certificat"
 attendre_certificat 5151
 photo etat5-administrateur
@@ -254,16 +324,21 @@ kill "$(timeout 5 xdotool getwindowpid "$autre")"
 for _ in $(seq 50); do timeout 5 xdotool search --onlyvisible --name "Solvard Dravelle" 2>/dev/null | grep -qx "$autre" || break; sleep 0.2; done
 autre=""
 grep -q "already running" "$tmp/lanceur3.log" || { echo "the second copy did not share the service"; cat "$tmp/lanceur3.log"; exit 1; }
-clic 440 250; xdotool type --delay 30 "4242"
-clic 440 284; xdotool type --delay 30 "mot-de-passe"
+clic 440 250; xdotool type --delay 12 "4242"
+clic 440 284; xdotool type --delay 12 "mot-de-passe"
 clic 440 417   # the certificate is in the store: the console at once
 # Ctrl+C in the box copies the address it shows selected (read back where xclip is installed).
-for _ in $(seq 100); do grep -q "Le navigateur n'a pas pu" "$tmp/lanceur3.log" && break; sleep 0.2; done
-sleep 0.7
+for _ in $(seq 400); do grep -q "Le navigateur n'a pas pu" "$tmp/lanceur3.log" && break; sleep 0.05; done
+apres_clic
 if command -v xclip >/dev/null; then
-  xdotool key ctrl+c; sleep 0.3
-  timeout 5 xclip -o -selection clipboard | grep -q '^https://localhost:47444/console/connexion?jeton=' ||
-    { echo "Ctrl+C did not copy the console's address"; exit 1; }
+  xdotool key ctrl+c
+  copie=""
+  for _ in $(seq 50); do
+    copie=$(timeout 5 xclip -o -selection clipboard 2>/dev/null) || true
+    [[ $copie == https://localhost:47444/console/connexion\?jeton=* ]] && break
+    sleep 0.1
+  done
+  [[ $copie == https://localhost:47444/console/connexion\?jeton=* ]] || { echo "Ctrl+C did not copy the console's address"; exit 1; }
 fi
 message lanceur3 "Le navigateur n'a pas pu ouvrir la console d'hébergement" echec-ouvreur
 # The demonstration console in a real headless Chromium, which presents the certificate the road
@@ -309,10 +384,10 @@ lanceur=$!
 pids+=($lanceur)
 attendre_fenetre lanceur4
 clic 441 188
-clic 440 250; xdotool type --delay 30 "5151"
-clic 440 284; xdotool type --delay 30 "louise"
-clic 440 318; xdotool type --delay 30 "Solvard-2026"
-clic 440 417
+clic 440 250; xdotool type --delay 12 "5151"
+clic 440 284; xdotool type --delay 12 "louise"
+clic 440 318; xdotool type --delay 12 "Solvard-2026"
+bouton 440 417
 message lanceur4 "Connexion impossible" service-arrete
 vivant "$lanceur" "after the service was found down"
 kill "$lanceur"
@@ -327,20 +402,20 @@ export SOLVARD_SIM_OPTIONS="--polls-nil 1000000"
 # Up to the certificate wait: the responsible's entries, the invoice number received from the
 # service ("Recevoir mon n° de facture": the number is in the window only), then typed.
 jusqu_a_l_attente() {
-  clic 440 250; xdotool type --delay 30 "4242"
-  clic 440 284; xdotool type --delay 30 "mot-de-passe"
-  clic 440 417
+  clic 440 250; xdotool type --delay 12 "4242"
+  clic 440 284; xdotool type --delay 12 "mot-de-passe"
+  bouton 440 417
   if [ "${1:-}" = facture ]; then
     clic 150 188
     message "$2" "masqué" facture-recue
   fi
-  clic 285 218; xdotool type --delay 30 "F2026-0001"
+  clic 285 218; xdotool type --delay 12 "F2026-0001"
   clic 440 417   # "Installer le certificat": the wait begins
   sleep 2
 }
 demarrer lanceur5
 jusqu_a_l_attente facture lanceur5
-photo attente-certificat
+photo attente-certificat 1
 service=$(cat "$tmp/etat/service.pid")
 kill "$service"
 debut=$(date +%s%N)
@@ -369,7 +444,7 @@ wait "$lanceur" || { echo "closing the window with nothing running did not end w
 for _ in $(seq 100); do [ -e "$tmp/etat/service.pid" ] || break; sleep 0.1; done
 demarrer lanceur6
 jusqu_a_l_attente
-photo attente-avant-fermeture
+photo attente-avant-fermeture 1
 python3 "$source_dir/tests/shell/fermer_fenetre.py" "$fenetre"
 attendre_fin "$lanceur"
 code=0

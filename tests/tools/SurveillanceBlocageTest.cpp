@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <string>
 
 #include "Commande.h"
@@ -26,6 +27,37 @@ TEST(SurveillanceBlocage, DISABLED_ResteBloque) {
   sigprocmask(SIG_SETMASK, &ancien, nullptr);
   int etat = 0;
   (void)waitpid(-1, &etat, 0);
+}
+
+// Run only by the test below: ends at once, then the program stays stuck at its exit.
+void AttendreLeSurveillantEnSortant() {
+  sigset_t signal, ancien;
+  sigemptyset(&signal);
+  sigaddset(&signal, SignalSurveillanceBlocage());
+  sigprocmask(SIG_BLOCK, &signal, &ancien);
+  sigset_t attente = ancien;
+  sigdelset(&attente, SignalSurveillanceBlocage());
+  sigsuspend(&attente);
+  int etat = 0;
+  (void)waitpid(-1, &etat, 0);
+}
+TEST(SurveillanceBlocage, DISABLED_BloqueEnSortant) { ASSERT_EQ(std::atexit(&AttendreLeSurveillantEnSortant), 0); }
+
+TEST(SurveillanceBlocage, AProgramStuckAfterItsTestEndedNamesThatTest) {
+  char chemin[4096];
+  const ssize_t n = readlink("/proc/self/exe", chemin, sizeof chemin - 1);
+  ASSERT_GT(n, 0);
+  const std::string programme(chemin, size_t(n));
+  int code = -1;
+  const std::string sortie = ExecuterCommande(
+      "SOLVARD_DELAI_TEST_BLOQUE=1 timeout -s KILL 120 '" + programme +
+          "' --gtest_also_run_disabled_tests --gtest_filter=SurveillanceBlocage.DISABLED_BloqueEnSortant",
+      &code);
+  EXPECT_EQ(code, 0) << sortie;
+  EXPECT_NE(sortie.find("*** This test program has been stuck for too long after "
+                        "SurveillanceBlocage.DISABLED_BloqueEnSortant ended"),
+            std::string::npos)
+      << sortie;
 }
 
 TEST(SurveillanceBlocage, AHungTestHasTheStacksOfItsThreadsWritten) {

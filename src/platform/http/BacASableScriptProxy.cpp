@@ -220,7 +220,10 @@ bool GResolveurProgramme = false;
 // The text of argument AIndice as String() gives it.
 std::string_view Texte(duk_context* ACtx, duk_idx_t AIndice) {
   duk_size_t n = 0;
-  const char* t = duk_safe_to_lstring(ACtx, AIndice, &n);
+  // A text is read as it stands (most arguments are): the protected conversion costs a
+  // setjmp and a call frame, about a sixth of a typical FindProxyForURL call.
+  const char* t = duk_is_string(ACtx, AIndice) && !duk_is_symbol(ACtx, AIndice) ? duk_get_lstring(ACtx, AIndice, &n)
+                                               : duk_safe_to_lstring(ACtx, AIndice, &n);
   return std::string_view(t, n);
 }
 
@@ -343,7 +346,8 @@ duk_ret_t NatifIsInNet(duk_context* ACtx) {
 }
 
 duk_ret_t NatifShExpMatch(duk_context* ACtx) {
-  std::string texte(Texte(ACtx, 0));
+  // The first text stays valid while the second is converted: both are on the value stack.
+  const std::string_view texte = Texte(ACtx, 0);
   duk_push_boolean(ACtx, CorrespondMotif(texte, Texte(ACtx, 1)));
   return 1;
 }

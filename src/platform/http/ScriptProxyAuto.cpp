@@ -6,6 +6,7 @@
 #include <net/if.h>
 #include <netdb.h>
 #include <poll.h>
+#include <sys/time.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
@@ -179,6 +180,7 @@ void TScriptProxyAuto::Demarrer() {
   }
   FSocket = paire[0];
   FPid = pid;
+  FDelaiReceptionMs = 0;
   // The script's load answers first.
   std::string chargement = FLocale;
   chargement.push_back('\0');
@@ -229,13 +231,20 @@ std::string TScriptProxyAuto::Echanger(const std::string& AMessage, bool ACharge
     }
     const int64_t reste = limite - MaintenantReelMs();
     if (reste <= 0) throw arret(FormatRes(ScriptProxyAuto_RS_DelaiDepasse_D, {FLimites.DelaiMs}));
-    pollfd p{FSocket, POLLIN, 0};
-    int r = ::poll(&p, 1, static_cast<int>(std::min<int64_t>(reste, 1000)));
-    if (r < 0 && errno == EINTR) continue;
-    if (r == 0) continue;
+    // One blocking read per wait, bounded by the socket's receive time-out (one system call and
+    // one wake-up instead of poll's two calls). The time-out is set again only when it would
+    // outlast the call's limit, or end a wait much too early: almost never on the usual calls.
+    if (FDelaiReceptionMs > reste || FDelaiReceptionMs * 2 < reste) {
+      timeval t{};
+      t.tv_sec = static_cast<time_t>(reste / 1000);
+      t.tv_usec = static_cast<suseconds_t>(reste % 1000 * 1000);
+      if (::setsockopt(FSocket, SOL_SOCKET, SO_RCVTIMEO, &t, sizeof t) != 0)
+        throw arret(LoadResString(ScriptProxyAuto_RS_ArretAnormal));
+      FDelaiReceptionMs = reste;
+    }
     char tampon[4096];
     ssize_t n = ::recv(FSocket, tampon, sizeof tampon, 0);
-    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
     if (n <= 0) throw arret(LoadResString(ScriptProxyAuto_RS_ArretAnormal));
     recu.append(tampon, static_cast<size_t>(n));
   }

@@ -90,6 +90,7 @@ class TScriptProxyAuto {
   TResolveurNoms FResolveur;
   int FSocket = -1;
   int FPid = -1;
+  int64_t FDelaiReceptionMs = 0;  // the socket's receive time-out (0: none yet)
 };
 
 // One entry of a script's answer.

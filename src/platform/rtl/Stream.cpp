@@ -28,24 +28,39 @@ int64_t TStream::CopyFrom(TStream& ASource, int64_t ANombre, int64_t ATailleTamp
   return total;
 }
 
+namespace {
+// The sizes of single values copied inline: a call to memcpy costs more than 4 or 8 bytes.
+inline void CopierOctets(uint8_t* ACible, const uint8_t* ASource, size_t ANombre) {
+  switch (ANombre) {
+    case 1: *ACible = *ASource; return;
+    case 2: std::memcpy(ACible, ASource, 2); return;
+    case 4: std::memcpy(ACible, ASource, 4); return;
+    case 8: std::memcpy(ACible, ASource, 8); return;
+    default: std::memcpy(ACible, ASource, ANombre);
+  }
+}
+}  // namespace
+
 int64_t TMemoryStream::Read(void* ATampon, int64_t ANombre) {
-  if (ANombre <= 0 || FPosition >= Size()) return 0;
-  int64_t n = std::min(ANombre, Size() - FPosition);
-  std::memcpy(ATampon, FOctets.data() + FPosition, static_cast<size_t>(n));
+  const auto taille = static_cast<int64_t>(FOctets.size());
+  if (ANombre <= 0 || FPosition >= taille) return 0;
+  int64_t n = std::min(ANombre, taille - FPosition);
+  CopierOctets(static_cast<uint8_t*>(ATampon), FOctets.data() + FPosition, static_cast<size_t>(n));
   FPosition += n;
   return n;
 }
 
 int64_t TMemoryStream::Write(const void* ATampon, int64_t ANombre) {
   if (ANombre <= 0) return 0;
-  int64_t fin = FPosition + ANombre;
-  if (fin > Size()) {
-    if (static_cast<size_t>(fin) > FOctets.capacity())
-      FOctets.reserve(std::max<size_t>(static_cast<size_t>(fin), FOctets.capacity() + FOctets.capacity() / 2));
-    FOctets.resize(static_cast<size_t>(fin));
-  }
-  std::memcpy(FOctets.data() + FPosition, ATampon, static_cast<size_t>(ANombre));
-  FPosition = fin;
+  const auto* octets = static_cast<const uint8_t*>(ATampon);
+  const auto position = static_cast<size_t>(FPosition), n = static_cast<size_t>(ANombre);
+  if (position > FOctets.size()) FOctets.resize(position);  // zeros up to a position past the end
+  // The bytes over existing ones are copied there, the rest appended: copied once, never first
+  // filled with zeros (many small writes, one per field, are the usual load).
+  const size_t dessus = std::min(n, FOctets.size() - position);
+  if (dessus > 0) CopierOctets(FOctets.data() + position, octets, dessus);
+  if (dessus < n) FOctets.insert(FOctets.end(), octets + dessus, octets + n);
+  FPosition += ANombre;
   return ANombre;
 }
 

@@ -1,5 +1,8 @@
 #include "platform/rtl/Utf16.h"
 
+#include <cstdint>
+#include <cstring>
+
 char32_t LireCodePoint(std::string_view s, size_t& i) {
   const auto c0 = static_cast<unsigned char>(s[i]);
   if (c0 < 0x80) {
@@ -60,6 +63,16 @@ void AjouterCodePoint(std::string& s, char32_t cp) {
 
 bool EstUtf8Valide(std::string_view s) {
   for (size_t i = 0; i < s.size();) {
+    // Runs of ASCII, most texts whole, are passed over eight bytes at a time.
+    uint64_t huit;
+    if (i + 8 <= s.size() && (std::memcpy(&huit, s.data() + i, 8), (huit & 0x8080808080808080ULL) == 0)) {
+      i += 8;
+      continue;
+    }
+    if (static_cast<unsigned char>(s[i]) < 0x80) {
+      ++i;
+      continue;
+    }
     size_t avant = i;
     char32_t cp = LireCodePoint(s, i);
     if (cp == 0xFFFD) {
