@@ -11,6 +11,7 @@
 #include "platform/fs/DossiersSysteme.h"
 #include "platform/rtl/Format.h"
 #include "platform/ui/Application.h"
+#include "shell/OutilsLanceur.h"
 
 TypeCoordonneesEditeur CoordonneesEditeur(const IPtr<IInformationApplication>&) {
   return {"Tremalin", "Rennes", "02 99 00 00 00", "https://www.tremalin.test", "hebergement@tremalin.test"};
@@ -55,9 +56,7 @@ void Ouvrir(const std::string& AAdresse) { LancerProcessusExterne(AAdresse, "", 
 void TImageProgramme::Paint() {
   TCanvas& c = Canvas();
   const TRect r = ClientRect();
-  c.Brush.Style = TBrushStyle::bsSolid;
-  c.Brush.Color = Color();
-  c.FillRect(r);
+  RemplirCouleurDeSaForme(*this, c);
   // The 64-unit drawing of the desktop icon, scaled into the largest centred square.
   const int cote = std::min(r.Width(), r.Height());
   const int x0 = (r.Width() - cote) / 2, y0 = (r.Height() - cote) / 2;
