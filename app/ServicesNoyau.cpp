@@ -1,5 +1,6 @@
 #include "ServicesNoyau.h"
 
+#include "core/GestionIcu.h"
 #include "core/HooksTraduction.h"
 #include "ipc/GestionAttenteMaxInterlocuteur.h"
 #include "ipc/ImplGestionGlobaleEvenements.h"
@@ -18,6 +19,8 @@ void RecenserServicesNoyau() {
 
 void InstallerServicesNoyau() {
   InstallerTraductions();
+  // The program's sorted string lists follow the user's collation.
+  InstallerComparateurListeChaines();
   RecenserServicesNoyau();
 }
 

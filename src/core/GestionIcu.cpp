@@ -1,5 +1,7 @@
 #include "core/GestionIcu.h"
 
+#include "core/GenericsListe.h"
+
 #include <unicode/ucol.h>
 #include <unicode/uchar.h>
 #include <unicode/uclean.h>
@@ -205,6 +207,11 @@ namespace {
                                                      }),
                                                      true);
 }  // namespace
+
+void InstallerComparateurListeChaines() {
+  TypeListe<std::string>::SetComparateur(
+      [](const std::string& A, const std::string& B) { return CompareStringLocale(nullptr, 0, A, B) - 2; });
+}
 
 void InstallerComparateurEnsembleChaines() {
   TypeEnsemble<std::string>::SetComparateur(

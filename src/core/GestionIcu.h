@@ -89,4 +89,8 @@ int CompareStringLocale(const std::string* ALocale, uint32_t ADrapeaux, std::str
 // Makes the user's locale (case counts) the order of every TypeEnsemble<std::string>; added to the
 // application's initialisation routines, so that it runs once, before any set of strings is filled.
 void InstallerComparateurEnsembleChaines();
+// Makes the user's locale (case counts) the order of the program's sorted string lists
+// (TypeListe<std::string>, the toolkit's default string comparer); the program's entry calls it
+// once at start-up, before any list is sorted.
+void InstallerComparateurListeChaines();
 int CompareStringLcid(uint32_t ALcid, uint32_t ADrapeaux, std::string_view A, std::string_view B);

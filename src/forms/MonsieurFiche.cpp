@@ -30,7 +30,7 @@ void TMonsieurFiche::AfficherAide(const std::string& AIdentifiant) {
 }
 
 std::string TMonsieurFiche::TexteAide(const std::string& AIdentifiant) {
-  return AIdentifiant.empty() ? std::string() : std::string("Afficher l'aide de cette fenêtre");
+  return AIdentifiant.empty() ? std::string() : LoadResString(MonsieurFiche_RS_AideFenetre);
 }
 
 bool InscrireAideFiches(const std::string& AAdresseBase) {

@@ -5,6 +5,9 @@
 #include <string>
 
 #include "core/ObjetInterfacable.h"
+#include "platform/rtl/ResourceString.h"
+
+RESOURCESTRING(MonsieurFiche_RS_AideFenetre, "Afficher l'aide de cette fenêtre");
 
 class IMonsieurFiche : public virtual IInterface {
  public:

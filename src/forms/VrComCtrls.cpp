@@ -221,14 +221,14 @@ void TVrCustomEdit::AvertirCollage(int ALongueur) {
   const int colle = static_cast<int>(VersUtf16(TSystemeFenetres::Courant()->LirePressePapiers()).size());
   if (ALongueur + colle <= MaxLength) return;
   char m[200];
-  std::snprintf(m, sizeof m, RS_MaxLengthClip, MaxLength);
+  std::snprintf(m, sizeof m, LoadResString(VrComCtrls_RS_MaxLengthClip).c_str(), MaxLength);
   ShowInfoTip(m);
 }
 
 void TVrCustomEdit::KeyPress(uint32_t& AKey) {
   // The tip is settled before the character goes in, so that what the change says stays shown.
   std::string message;
-  if (ReadOnly && AKey != VK_ESCAPE && AKey != VK_RETURN && AKey != VK_TAB && AKey >= 0x20) message = RS_ReadOnly;
+  if (ReadOnly && AKey != VK_ESCAPE && AKey != VK_RETURN && AKey != VK_TAB && AKey >= 0x20) message = LoadResString(VrComCtrls_RS_ReadOnly);
   ShowInfoTip(message);
   TEdit::KeyPress(AKey);
 }
@@ -470,7 +470,7 @@ void TVrEditPassword::KeyPress(uint32_t& AKey) {
   if (OnKeyPress) OnKeyPress(this, AKey);
   if (AKey < 0x20 || AKey == 0x7F) return;
   if (ReadOnly) {
-    ShowInfoTip(RS_ReadOnly);
+    ShowInfoTip(LoadResString(VrComCtrls_RS_ReadOnly));
     return;
   }
   Remplacer(std::u32string(1, static_cast<char32_t>(AKey)));

@@ -6,6 +6,8 @@
 // destruction; the edit below only ever holds the mask.
 
 #include <functional>
+
+#include "platform/rtl/ResourceString.h"
 #include <memory>
 #include <deque>
 #include <string>
@@ -20,9 +22,9 @@
 using TModalResultProc = std::function<void(TControl* ASender, TModalResult& AModalResult)>;
 
 
-inline constexpr const char* RS_ReadOnly = "Ce champ ne peut pas être modifié";
-inline constexpr const char* RS_MaxLengthClip =
-    "Le nombre de caractères étant limité, seuls les %d premiers ont été pris en compte";
+RESOURCESTRING(VrComCtrls_RS_ReadOnly, "Ce champ ne peut pas être modifié");
+RESOURCESTRING(VrComCtrls_RS_MaxLengthClip,
+               "Le nombre de caractères étant limité, seuls les %d premiers ont été pris en compte");
 
 class TVrCustomEdit : public TEdit {
  public:

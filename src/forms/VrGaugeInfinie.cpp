@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "forms/Theme.h"
+#include "graphics/VrDPI.h"
 #include "graphics/VrDrawSarpFont.h"
 #include "graphics/VrDrawText.h"
 #include "graphics/VrJeuxCouleurs.h"
@@ -106,6 +107,15 @@ std::vector<TImage> ChargerSequence(TProgressionAnimation AType, int AW, int AH,
   return v;
 }
 
+// The squares' outline: a dark red.
+constexpr TColor KContourCarre = 0x00000080;
+
+double AngleProgressionJauge(const TImageJauge& A) {
+  const double v = (A.Textes & pcPerCent) ? A.Position : A.PositionDessin;
+  if (!(A.Textes & pcPerCent) || A.Max == A.Min) return v - 90;
+  return (v - A.Min) * 360.0 / (A.Max - A.Min) - 90;
+}
+
 void DessinerImageJauge(TImage& AImage, const TTheme& t, const TImageJauge& A) {
   TCanvasImage c(AImage);
   const int w = AImage.Width(), h = AImage.Height();
@@ -113,17 +123,18 @@ void DessinerImageJauge(TImage& AImage, const TTheme& t, const TImageJauge& A) {
   c.Brush.Color = t.Couleur("jauge.fond");
   c.FillRect(Rect(0, 0, w, h));
   if (A.Type == at3Carres) {
-    c.Brush.Color = t.Couleur("jauge.cadre");
+    c.Brush.Color = CouleursNeutres[5];
     c.FrameRect(Rect(0, 0, w, h));
     const int cote = std::max(1, h - 4);
+    const int bande = std::max(1, MulDiv96(2, A.PPI));
     for (int i = 0; i < 3; ++i) {
       const TRect r = RectTaille(A.PositionDessin + i * (cote + 2), 2, cote, cote);
-      c.Brush.Color = t.Couleur("jauge.carre.contour");
+      c.Brush.Color = KContourCarre;
       c.FillRect(r);
-      c.Brush.Color = t.Couleur("jauge.carre");
+      c.Brush.Color = CouleurRouge(A.Sombre);
       c.FillRect(Rect(r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1));
-      c.Brush.Color = t.Couleur("jauge.carre.clair");
-      c.FillRect(Rect(r.Left + 1, r.Top + 1, r.Right - 1, r.Top + 3));
+      c.Brush.Color = CouleurRouge(true);
+      c.FillRect(Rect(r.Left + 1, r.Top + 1, r.Right - 1, std::min(r.Bottom - 1, r.Top + 1 + bande)));
     }
     c.Terminer();
     return;
@@ -133,10 +144,28 @@ void DessinerImageJauge(TImage& AImage, const TTheme& t, const TImageJauge& A) {
   const TRect r = RectTaille((w - d) / 2, (h - d) / 2, d, d);
   const int epaisseur = std::max(4, d / 12);
   c.Pen.Style = TPenStyle::psClear;
-  if (A.Type == atRotate || A.Type == atAlternate) {
+  if (A.Type == atRotate) {
+    // The ring in the toolkit's light grey; the progress in the gauge's dark colour: the segments
+    // below the progress angle, or two segments turning with the draw position.
+    const double angle = AngleProgressionJauge(A);
+    const bool pourcent = (A.Textes & pcPerCent) != 0;
+    const TJeuxCouleurs neutre = JeuxCouleursPredefinis().at(1);
     for (int i = 0; i < 12; ++i) {
-      const bool sombre = A.Type == atRotate ? i == (A.PositionDessin / 30) % 12 || i == (A.PositionDessin / 30 + 1) % 12
-                                             : ((i + A.PositionDessin / 30) % 2 == 0);
+      const int debut = -90 + i * 30;
+      c.Brush.Color = pourcent && debut < angle ? A.Jeu.CouleurSombre : neutre.CouleurClaire;
+      c.Pie(r, debut, 20);
+    }
+    if (!pourcent) {
+      const double tronque = std::trunc(angle / 30) * 30;
+      c.Brush.Color = A.Jeu.CouleurSombre;
+      c.Pie(r, tronque, 20);
+      c.Pie(r, tronque + 30, 20);
+    }
+    c.Brush.Color = t.Couleur("jauge.fond");
+    c.Ellipse(Rect(r.Left + d / 5, r.Top + d / 5, r.Right - d / 5, r.Bottom - d / 5));
+  } else if (A.Type == atAlternate) {
+    for (int i = 0; i < 12; ++i) {
+      const bool sombre = (i + A.PositionDessin / 30) % 2 == 0;
       c.Brush.Color = sombre ? A.Jeu.CouleurSombre : A.Jeu.CouleurClaire;
       c.Pie(r, -90 + i * 30, 20);
     }
@@ -229,7 +258,7 @@ void TVrGaugeInfinie::Demarrer() {
   FEtat->Largeur = Width();
   FEtat->Dessin = ImageCourante();
   FEtat->Jauge = this;
-  FSequence = ChargerSequence(AnimationType, Width(), Height(), ThemeCourant().Couleur("jauge.fond"));
+  FSequence = ChargerSequence(FType, Width(), Height(), ThemeCourant().Couleur("jauge.fond"));
   FDebut = std::chrono::steady_clock::now();
   TSystemeFenetres* systeme = TSystemeFenetres::Courant();
   FThread = std::thread([e = FEtat, systeme, cote = std::max(1, Height() - 4)] {
@@ -241,8 +270,10 @@ void TVrGaugeInfinie::Demarrer() {
       if (d.Type == at3Carres) {
         d.PositionDessin += 2;
         if (d.PositionDessin >= e->Largeur) d.PositionDessin = -3 * cote;
-      } else if (d.Type == atRotate || d.Type == atAlternate) {
+      } else if (d.Type == atAlternate) {
         d.PositionDessin = (d.PositionDessin + 30) % 360;
+      } else if (d.Type == atRotate) {
+        if (!(d.Textes & pcPerCent)) d.PositionDessin = d.PositionDessin + 2 > 360 ? 0 : d.PositionDessin + 2;
       } else {
         d.PositionDessin = (d.PositionDessin + ((d.PositionDessin >= 90 && d.PositionDessin < 360) ? 8 : 4)) % 450;
       }
@@ -272,12 +303,14 @@ void TVrGaugeInfinie::Arreter() {
 
 TImageJauge TVrGaugeInfinie::ImageCourante() const {
   TImageJauge d;
-  d.Type = AnimationType;
-  d.Textes = ProgressCaptions;
+  d.Type = FType;
+  d.Textes = FTextes;
   d.Min = FMin;
   d.Max = FMax;
   d.Position = FPosition;
   d.Jeu = JeuCouleur;
+  d.PPI = PPIDe(*this);
+  d.Sombre = ThemeSombreActif();
   return d;
 }
 
@@ -299,6 +332,32 @@ void TVrGaugeInfinie::SetProgression(int AMin, int AMax, int APosition) {
   Invalidate();
 }
 
+void TVrGaugeInfinie::SetAnimationType(TProgressionAnimation AType) {
+  if (AType == FType) return;
+  FType = AType;
+  Resynchroniser();
+}
+
+void TVrGaugeInfinie::SetProgressCaptions(TProgressCaptions ATextes) {
+  if (ATextes == FTextes) return;
+  FTextes = ATextes;
+  Resynchroniser();
+}
+
+void TVrGaugeInfinie::Resynchroniser() {
+  if (FThread.joinable()) {
+    std::lock_guard<std::mutex> v(FEtat->Verrou);
+    FEtat->Dessin.Type = FType;
+    FEtat->Dessin.Textes = FTextes;
+    FEtat->Dessin.PositionDessin = 0;
+    FEtat->Dessin.ImageSequence = 0;
+  }
+  // Made again for the control's size; a control without one yet makes it at its first painting.
+  FSequence.clear();
+  if (Width() > 0 && Height() > 0) FSequence = ChargerSequence(FType, Width(), Height(), ThemeCourant().Couleur("jauge.fond"));
+  Invalidate();
+}
+
 void TVrGaugeInfinie::SetVisible(bool AVisible) {
   TCustomControl::SetVisible(AVisible);
   if (!AVisible) Arreter();
@@ -314,8 +373,8 @@ void TVrGaugeInfinie::Paint() {
     d.EcouleMs = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - FDebut).count();
   }
   // A still frame shows the first picture of the sequence.
-  if (FSequence.size() != static_cast<size_t>(NombreImagesSequence(AnimationType)))
-    FSequence = ChargerSequence(AnimationType, Width(), Height(), ThemeCourant().Couleur("jauge.fond"));
+  if (FSequence.size() != static_cast<size_t>(NombreImagesSequence(FType)))
+    FSequence = ChargerSequence(FType, Width(), Height(), ThemeCourant().Couleur("jauge.fond"));
   TImage i(std::max(1, Width()), std::max(1, Height()));
   DessinerImageJauge(i, ThemeCourant(), d);
   Canvas().Draw(0, 0, i);

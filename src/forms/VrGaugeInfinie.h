@@ -34,6 +34,9 @@ struct TImageJauge {
   int64_t EcouleMs = -1;
   // The picture of the sequence shown (types with one).
   int ImageSequence = 0;
+  // The screen's density and theme the frame is drawn for.
+  int PPI = 96;
+  bool Sombre = false;
 };
 
 class TVrGaugeInfinie : public TCustomControl {
@@ -48,8 +51,11 @@ class TVrGaugeInfinie : public TCustomControl {
   int Position() const { return FPosition; }
   int Min() const { return FMin; }
   int Max() const { return FMax; }
-  TProgressionAnimation AnimationType = at3Carres;
-  TProgressCaptions ProgressCaptions = 0;
+  // A change reaches a running animation at its next frame.
+  TProgressionAnimation AnimationType() const { return FType; }
+  void SetAnimationType(TProgressionAnimation AType);
+  TProgressCaptions ProgressCaptions() const { return FTextes; }
+  void SetProgressCaptions(TProgressCaptions ATextes);
   bool StartAuto = false;
   TJeuxCouleurs JeuCouleur;
   // What a frame shows now (the thread gets a copy at its start).
@@ -72,11 +78,17 @@ class TVrGaugeInfinie : public TCustomControl {
   std::vector<TImage> FSequence;
   std::chrono::steady_clock::time_point FDebut;
   int FMin = 0, FMax = 100, FPosition = 0;
+  TProgressionAnimation FType = at3Carres;
+  TProgressCaptions FTextes = 0;
+  void Resynchroniser();
 };
 
-// One frame of the animation at a draw position (the squares' x).
+// One frame of the animation at a draw position (the squares' x, the ring's angle).
 class TTheme;
 void DessinerImageJauge(TImage& AImage, const TTheme& ATheme, const TImageJauge& AImageJauge);
+// Where the ring's progress stands, in degrees from the right (-90 at the top): the position over
+// the range with pcPerCent, the draw position otherwise.
+double AngleProgressionJauge(const TImageJauge& AImageJauge);
 // The progress text of a frame ("3/12 s" and a line break with the elapsed time, then "42%" or
 // "4 / 10"); empty when there is none.
 std::string TexteProgression(const TImageJauge& AImageJauge);

@@ -32,15 +32,15 @@ void TVrCustomHTMLViewer::ConstruireMenu() {
       AEnsuite();
     };
   };
-  FMenu[emContoursBlocs] = {"Afficher les contours des blocs", true, true, false, basculer(emContoursBlocs, [this] { Dessiner(); })};
-  FMenu[emContoursInlines] = {"Afficher les contours des inlines", true, true, false, basculer(emContoursInlines, [this] { Dessiner(); })};
-  FMenu[emParents] = {"Afficher les parents", true, true, false, [this] { AfficherParents(); }};
-  FMenu[emDebugger] = {"Voir debugger", true, true, false, basculer(emDebugger, [this] { AfficherDebugger(FMenu[emDebugger].Checked); })};
-  FMenu[emSource] = {"Voir le source", true, true, false, [this] { VoirSource(false); }};
-  FMenu[emSauver] = {"SaveToFile", true, true, false, [this] { SauverEtOuvrir(); }};
-  FMenu[emExtraire] = {"Extraire le texte", true, true, false, [this] { VoirSource(true); }};
-  FMenu[emNavigation] = {"Navigation automatique", true, false, false, {}};
-  FMenu[emRecharger] = {"Recharger", true, true, false, [this] { Recharger(); }};
+  FMenu[emContoursBlocs] = {LoadResString(VrHTMLViewer_RS_ContoursBlocs), true, true, false, basculer(emContoursBlocs, [this] { Dessiner(); })};
+  FMenu[emContoursInlines] = {LoadResString(VrHTMLViewer_RS_ContoursInlines), true, true, false, basculer(emContoursInlines, [this] { Dessiner(); })};
+  FMenu[emParents] = {LoadResString(VrHTMLViewer_RS_Parents), true, true, false, [this] { AfficherParents(); }};
+  FMenu[emDebugger] = {LoadResString(VrHTMLViewer_RS_Debugger), true, true, false, basculer(emDebugger, [this] { AfficherDebugger(FMenu[emDebugger].Checked); })};
+  FMenu[emSource] = {LoadResString(VrHTMLViewer_RS_Source), true, true, false, [this] { VoirSource(false); }};
+  FMenu[emSauver] = {LoadResString(VrHTMLViewer_RS_Sauver), true, true, false, [this] { SauverEtOuvrir(); }};
+  FMenu[emExtraire] = {LoadResString(VrHTMLViewer_RS_Extraire), true, true, false, [this] { VoirSource(true); }};
+  FMenu[emNavigation] = {LoadResString(VrHTMLViewer_RS_Navigation), true, false, false, {}};
+  FMenu[emRecharger] = {LoadResString(VrHTMLViewer_RS_Recharger), true, true, false, [this] { Recharger(); }};
   FMenu[emSeparateur] = {"-", true, true, false, {}};
   FMenu[emCopier] = {LoadResString(VrHTMLViewer_RS_CopySelection), true, true, false, [this] { CopierSelection(); }};
   FMenu[emTexteBrut] = {LoadResString(VrHTMLViewer_RS_TransformPlainText), true, true, false, [this] {

@@ -7,11 +7,21 @@
 #include <vector>
 
 #include "core/ObjetInterfacable.h"
+#include "forms/I_InfoDebug.h"
 #include "platform/rtl/ResourceString.h"
 #include "platform/canvas/Geometrie.h"
 #include "forms/VrHTMLMemoDebug.h"
 
 RESOURCESTRING(VrHTMLViewer_RS_CopySelection, "Copier la sélection");
+RESOURCESTRING(VrHTMLViewer_RS_ContoursBlocs, "Afficher les contours des blocs");
+RESOURCESTRING(VrHTMLViewer_RS_ContoursInlines, "Afficher les contours des inlines");
+RESOURCESTRING(VrHTMLViewer_RS_Parents, "Afficher les parents");
+RESOURCESTRING(VrHTMLViewer_RS_Debugger, "Voir debugger");
+RESOURCESTRING(VrHTMLViewer_RS_Source, "Voir le source");
+RESOURCESTRING(VrHTMLViewer_RS_Sauver, "SaveToFile");
+RESOURCESTRING(VrHTMLViewer_RS_Extraire, "Extraire le texte");
+RESOURCESTRING(VrHTMLViewer_RS_Navigation, "Navigation automatique");
+RESOURCESTRING(VrHTMLViewer_RS_Recharger, "Recharger");
 RESOURCESTRING(VrHTMLViewer_RS_TransformPlainText, "Transformer en texte brut");
 
 class TComponent;
@@ -29,21 +39,6 @@ struct TEntreeMenuVisionneuse {
   std::function<void()> OnClick;
 };
 
-// A command offered to the diagnostic tools: a context-menu entry run by its caption, or that
-// opens the source of its class.
-struct TDbgCommand {
-  std::string Caption;
-  int Tag = 0;
-  std::function<void()> Executer;
-  // The class whose source a command without Executer opens (the spy's uses menu lists it).
-  std::string ClassName = {};
-};
-using TDbgCommandList = std::vector<TDbgCommand>;
-class ICommandesDebug {
- public:
-  virtual ~ICommandesDebug() = default;
-  virtual TDbgCommandList CommandesDebug() = 0;
-};
 
 // The windows of the developer tools, made by the factories the application registers at start-up
 // in the component registry (InstanciateursServicesComposants): the HTML tree debugger and the

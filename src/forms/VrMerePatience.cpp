@@ -88,12 +88,12 @@ void TVrMerePatience::Rafraichir() {
   TProgressCaptions textes = 0;
   if ((FOptions & VrPOPourcentageProgression) && !(FOptions & (VrPOInfinie | VrPOChiffreProgression))) textes |= pcPerCent;
   if ((FOptions & VrPOChiffreProgression) && !(FOptions & VrPOInfinie)) textes |= pcMinMax;
-  FJauge->ProgressCaptions = textes;
+  FJauge->SetProgressCaptions(textes);
   if (TVrSkinData* s = GetVrSkinData()) {
-    FJauge->AnimationType = static_cast<TProgressionAnimation>(std::min<int>(s->OptionAffichageJauge, atCarreTremalin));
+    FJauge->SetAnimationType(static_cast<TProgressionAnimation>(std::min<int>(s->OptionAffichageJauge, atCarreTremalin)));
     FJauge->JeuCouleur = s->JeuCouleurJauge;
   } else {
-    FJauge->AnimationType = atComboPapillon;
+    FJauge->SetAnimationType(atComboPapillon);
     FJauge->JeuCouleur = {0xDEE3C1, 0xAEBF68, 0x738600, 0x677224, ""};
   }
   FLabelTitre->SetCaption((FOptions & VrPOInfoSecondaire) ? FTitre + "\r\n" + FTexteInfo : FTitre);

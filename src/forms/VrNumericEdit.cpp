@@ -289,25 +289,25 @@ void TVrNumericEdit::RapporterErreurs(TInputErrors AErreurs) {
   const bool heures = FValueType == vtHours || FValueType == vtTime;
   if (AErreurs & ieBadChar) {
     if (FValueType == vtInteger) {
-      t += NegatifsPermis() ? RS_IntegerCharMinus : RS_IntegerChar;
+      t += LoadResString(NegatifsPermis() ? VrNumericEdit_RS_IntegerCharMinus : VrNumericEdit_RS_IntegerChar);
     } else {
       std::string liste = NegatifsPermis() ? ", ; . -" : ", ; . ";
       if (heures) {
         for (const char c : {Separateur(), ParametresRegionaux().TimeSeparator, ':'})
           if (c && liste.find(c) == std::string::npos) liste += std::string(liste.back() == ' ' ? "" : " ") + c;
       }
-      t += Formater(RS_NumbersAndChars, liste.c_str());
+      t += Formater(LoadResString(VrNumericEdit_RS_NumbersAndChars).c_str(), liste.c_str());
     }
     t += "\n";
   }
   if (AErreurs & ieBadRange) {
     if (FValueType == vtTime) {
-      t += Formater(RS_HoursValue, 23, std::string(1, Separateur()).c_str(), 59) + "\n";
+      t += Formater(LoadResString(VrNumericEdit_RS_HoursValue).c_str(), 23, std::string(1, Separateur()).c_str(), 59) + "\n";
     } else if (BornesDefinies()) {
-      t += Formater(RS_BadRangeValue, TexteDeValeur(FMinValue).c_str(), TexteDeValeur(FMaxValue).c_str()) + "\n";
+      t += Formater(LoadResString(VrNumericEdit_RS_BadRangeValue).c_str(), TexteDeValeur(FMinValue).c_str(), TexteDeValeur(FMaxValue).c_str()) + "\n";
     }
   }
-  if (AErreurs & ieDoublePrecision) t += (heures ? std::string(RS_TimePrecision) : Formater(RS_ValuePrecision, FDecimal)) + "\n";
+  if (AErreurs & ieDoublePrecision) t += (heures ? LoadResString(VrNumericEdit_RS_TimePrecision) : Formater(LoadResString(VrNumericEdit_RS_ValuePrecision).c_str(), FDecimal)) + "\n";
   if (AErreurs && OnInputErrors) OnInputErrors(this, AErreurs, t);
   while (!t.empty() && (t.back() == '\n' || t.back() == ' ')) t.pop_back();
   ShowInfoTip(t);

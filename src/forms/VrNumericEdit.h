@@ -22,13 +22,13 @@ class TVrNumericEdit;
 // May rewrite the error text before it is shown.
 using TInputErrorsProc = std::function<void(TVrNumericEdit* Sender, TInputErrors AErrors, std::string& AErrorsText)>;
 
-inline constexpr const char* RS_IntegerCharMinus = "Seuls les chiffres et le signe - sont autorisés";
-inline constexpr const char* RS_IntegerChar = "Seuls les chiffres sont autorisés";
-inline constexpr const char* RS_NumbersAndChars = "Seuls les chiffres et les caractères \"%s\" sont autorisés";
-inline constexpr const char* RS_HoursValue = "Les valeurs saisies ne doivent pas dépasser %d%s%d";
-inline constexpr const char* RS_BadRangeValue = "Les valeurs saisies doivent être comprises entre %s et %s";
-inline constexpr const char* RS_TimePrecision = "Le nombre de minutes est limité à 59";
-inline constexpr const char* RS_ValuePrecision = "La partie fractionnaire est limitée à %d chiffres";
+RESOURCESTRING(VrNumericEdit_RS_IntegerCharMinus, "Seuls les chiffres et le signe - sont autorisés");
+RESOURCESTRING(VrNumericEdit_RS_IntegerChar, "Seuls les chiffres sont autorisés");
+RESOURCESTRING(VrNumericEdit_RS_NumbersAndChars, "Seuls les chiffres et les caractères \"%s\" sont autorisés");
+RESOURCESTRING(VrNumericEdit_RS_HoursValue, "Les valeurs saisies ne doivent pas dépasser %d%s%d");
+RESOURCESTRING(VrNumericEdit_RS_BadRangeValue, "Les valeurs saisies doivent être comprises entre %s et %s");
+RESOURCESTRING(VrNumericEdit_RS_TimePrecision, "Le nombre de minutes est limité à 59");
+RESOURCESTRING(VrNumericEdit_RS_ValuePrecision, "La partie fractionnaire est limitée à %d chiffres");
 
 class TVrNumericEdit : public TVrCustomEdit {
  public:

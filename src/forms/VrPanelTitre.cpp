@@ -18,17 +18,21 @@ namespace {
 struct TBoutonStandard {
   TypeCodeChar Glyphe;
   TypeCodeChar GlypheBas;
-  const char* Hint;
+  const TResourceString* Hint;
   bool GroupePropre;
 };
 
 // Numbers 1 to 9.
 constexpr TBoutonStandard KBoutons[9] = {
-    {0xE9D0, 0xE9D0, "", true},       {0xE9DA, 0xE9DA, "Photo", true},
-    {0xF2BC, 0xF2BC, "Fiche contact", true}, {0xF040, 0xF040, "", true},
-    {0xF128, 0xF128, "Aide", false},   {0xF08D, 0xF08D, "", true},
-    {0xF2D0, 0xF2D2, "", true},       {0xF013, 0xF013, "Paramètres de l'affichage", false},
-    {0xE98A, 0xE98A, "", false},
+    {0xE9D0, 0xE9D0, nullptr, true},
+    {0xE9DA, 0xE9DA, &VrPanelTitre_RS_Photo, true},
+    {0xF2BC, 0xF2BC, &VrPanelTitre_RS_FicheContact, true},
+    {0xF040, 0xF040, nullptr, true},
+    {0xF128, 0xF128, &VrPanelTitre_RS_Aide, false},
+    {0xF08D, 0xF08D, nullptr, true},
+    {0xF2D0, 0xF2D2, nullptr, true},
+    {0xF013, 0xF013, &VrPanelTitre_RS_ParametresAffichage, false},
+    {0xE98A, 0xE98A, nullptr, false},
 };
 
 bool EstSeparateur(const TControl* C) { return dynamic_cast<const TTitleSep*>(C) != nullptr; }
@@ -263,7 +267,7 @@ void TVrCustomPanelTitre::SetBoutonVisible(int ANumero, bool AVisible) {
     b->SetParent(this);
     b->AllowAllUp = true;
     b->GroupIndex = s.GroupePropre ? ANumero : 0;
-    b->Hint = s.Hint;
+    b->Hint = s.Hint ? LoadResString(*s.Hint) : std::string();
     b->SetImages(TypeInfoChar::CreateBasic(s.Glyphe, CouleurTexteParDefaut(true), efsNormal, rNormal),
                  TypeInfoChar::CreateBasic(s.GlypheBas, CouleurTexteParDefaut(true), efsNormal, rNormal));
     if (ANumero == BasculeCours) b->SetDown(!FAfficherCoursSelection);
@@ -347,7 +351,7 @@ void TVrCustomPanelTitre::SetExpandControl(TControl* AControle) {
       FBoutonExpand->SetParent(this);
       FBoutonExpand->AllowAllUp = true;
       FBoutonExpand->GroupIndex = -2;
-      FBoutonExpand->Hint = "Cliquer ici pour déployer le volet";
+      FBoutonExpand->Hint = LoadResString(VrPanelTitre_RS_Deployer);
       FBoutonExpand->SetImages(TypeInfoChar::CreateBasic(0xE95D, CouleurTexteParDefaut(true), efsNormal, rPetit),
                                TypeInfoChar::CreateBasic(0xE96C, CouleurTexteParDefaut(true), efsNormal, rPetit));
       FBoutonExpand->OnClick = [this](TControl*) { SetExpanded(FBoutonExpand->Down()); };

@@ -11,6 +11,13 @@
 
 #include "forms/VrSkinPanel.h"
 #include "graphics/VrSarpFontCombinaisons.h"
+#include "platform/rtl/ResourceString.h"
+
+RESOURCESTRING(VrPanelTitre_RS_Photo, "Photo");
+RESOURCESTRING(VrPanelTitre_RS_FicheContact, "Fiche contact");
+RESOURCESTRING(VrPanelTitre_RS_Aide, "Aide");
+RESOURCESTRING(VrPanelTitre_RS_ParametresAffichage, "Paramètres de l'affichage");
+RESOURCESTRING(VrPanelTitre_RS_Deployer, "Cliquer ici pour déployer le volet");
 
 class THtmlDocument;
 

@@ -10,9 +10,21 @@
 #include "forms/VrStdCtrls.h"
 #include "forms/VrUtilitairesControles.h"
 
+namespace {
+std::string TexteRect(const TRect& R) {
+  return "(" + std::to_string(R.Left) + ", " + std::to_string(R.Top) + ", " + std::to_string(R.Right) + ", " +
+         std::to_string(R.Bottom) + ")";
+}
+}  // namespace
+
 void TVrSkinPanel::SetParent(TWinControl* AParent) {
   TCustomControl::SetParent(AParent);
-  if (AParent && !Destroying()) FSkinnable.InitSiNecessaire();
+  if (!AParent || Destroying()) return;
+  FSkinnable.InitSiNecessaire();
+  if (!FChangementSkinFait) {
+    FChangementSkinFait = true;
+    ChangementSkin();
+  }
 }
 
 void TVrSkinPanel::EffacerFond(TCanvas& ACanvas) {
@@ -23,6 +35,15 @@ void TVrSkinPanel::EffacerFond(TCanvas& ACanvas) {
 }
 
 void TVrSkinPanel::Paint() {
+  if (FAfficherCaption) {
+    TCanvas& c = Canvas();
+    c.Font = Font();
+    if (FCaptionFormat != pcfCustomized) c.Font.Color = ThemeCourant().Couleur("forme.texte");
+    DessinerFondControle(c, ThemeCourant().Couleur(ParentBackground ? "forme.fond" : FElement), ClientRect(), Caption(),
+                         FAlignementCaption, FAlignementVCaption, FCaptionFormat, FRectCaptionPanneau);
+  } else {
+    FRectCaptionPanneau = TRect();
+  }
   if (OnPeindre) OnPeindre(this);
   // Files over the panel: the frame they would go to, veiled by the answer.
   if (!FCadreGlisser.IsEmpty()) VoilerRectCouleur(Canvas(), FCadreGlisser, FGlisserAccepte ? 1 : 0);
@@ -34,7 +55,38 @@ TypeDicoDebug TVrSkinPanel::InfosDebug(TypeDebugGeneriques) {
     d.AjouterInfo(dgErreur, "VrSkinInformations.VrSkinData NIL");
   else
     d.AjouterInfo(dgInfos, "<div>JeuCouleur: " + EncoderTexteHtml(FSkinnable.GetVrSkinData()->JeuCouleur.Nom) + "</div>");
+  if (FAfficherCaption) d.AjouterInfo(dgInfos, "LabelRect: " + TexteRect(FRectCaptionPanneau));
   return d;
+}
+
+TDbgCommandList TVrSkinPanel::CommandesDebug() {
+  return {{"ShowCaption := True", 1, [this] { SetAfficherCaption(true); }},
+          {"ShowCaption := False", 0, [this] { SetAfficherCaption(false); }}};
+}
+
+void TVrSkinPanel::SetAfficherCaption(bool AValeur) {
+  FAfficherCaption = AValeur;
+  Invalidate();
+}
+
+void TVrSkinPanel::SetCaptionFormat(TypePCaptionFormat AFormat) {
+  FCaptionFormat = AFormat;
+  Invalidate();
+}
+
+void TVrSkinPanel::SetAlignementCaption(TAlignment AH, TVerticalAlignment AV) {
+  FAlignementCaption = AH;
+  FAlignementVCaption = AV;
+  Invalidate();
+}
+
+void TVrSkinPanel::DoPreResize() {
+  if (OnPreResize) OnPreResize(this);
+}
+
+void TVrSkinPanel::DoPostResize() {
+  if (OnPostResize) OnPostResize(this);
+  if (FAfficherCaption) Invalidate();
 }
 
 // ---- files dragged from the desktop ----
@@ -134,7 +186,13 @@ void TVrSkinPanel::WndProc(TMessage& AMessage) {
     AMessage.Result = 1;
     return;
   }
+  if (AMessage.Msg == WM_SIZE) DoPreResize();
+  if (AMessage.Msg == CM_FONTCHANGED) FCaptionFormat = pcfCustomized;
   TCustomControl::WndProc(AMessage);
+  if (AMessage.Msg == WM_SIZE)
+    FPostResize.Relancer();
+  else if (AMessage.Msg == CM_VISIBLECHANGED && AMessage.WParam)
+    FPostResize.SurVisible();
 }
 
 // ---- frames ----
@@ -162,8 +220,7 @@ void TVrSkinFrame::SetShowCaptionVAlign(TVerticalAlignment AAlignement) {
 TypeDicoDebug TVrSkinFrame::InfosDebug(TypeDebugGeneriques AGenres) {
   TypeDicoDebug d = TVrSkinPanel::InfosDebug(AGenres);
   if (!FShowCaption.empty())
-    d.AjouterInfo(dgInfos, "LabelRect: (" + std::to_string(FRectCaption.Left) + ", " + std::to_string(FRectCaption.Top) + ", " +
-                               std::to_string(FRectCaption.Right) + ", " + std::to_string(FRectCaption.Bottom) + ")");
+    d.AjouterInfo(dgInfos, "LabelRect: " + TexteRect(FRectCaption));
   return d;
 }
 
@@ -209,21 +266,13 @@ void TVrSkinFrame::DoShowingChanged() {
 }
 
 void TVrSkinFrame::DoPostResize() {
-  if (OnPostResize) OnPostResize(this);
+  TVrSkinPanel::DoPostResize();
   if (!FShowCaption.empty()) Invalidate();
 }
 
 void TVrSkinFrame::WndProc(TMessage& AMessage) {
   if (AMessage.Msg == CM_SHOWINGCHANGED) {
     VerifierShowing();
-    return;
-  }
-  if (AMessage.Msg == WM_SIZE || AMessage.Msg == CM_VISIBLECHANGED) {
-    TVrSkinPanel::WndProc(AMessage);
-    if (AMessage.Msg == WM_SIZE)
-      FPostResize.Relancer();
-    else if (AMessage.WParam)
-      FPostResize.SurVisible();
     return;
   }
   if (AMessage.Msg == WM_HSCROLL || AMessage.Msg == WM_VSCROLL) {

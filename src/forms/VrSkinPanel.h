@@ -24,7 +24,11 @@ using TFileDragAction = std::function<bool(TVrSkinPanel* ASender, TShiftState AS
 using TFileDragLeave = std::function<bool(TVrSkinPanel* ASender)>;
 using TFileCustomDrag = std::function<void(TVrSkinPanel* ASender, TPoint AMousePos, TRect& ADragRect)>;
 
-class TVrSkinPanel : public TCustomControl, public ISkinnable, public IInfoDebug, public ITransmetteurActivable {
+class TVrSkinPanel : public TCustomControl,
+                     public ISkinnable,
+                     public IInfoDebug,
+                     public ICommandesDebug,
+                     public ITransmetteurActivable {
  public:
   explicit TVrSkinPanel(TComponent* AOwner, const char* AElement = "panneau.fond") : TCustomControl(AOwner), FElement(AElement) {}
   VR_SKINNABLE_PAR_DETENTEUR
@@ -49,8 +53,28 @@ class TVrSkinPanel : public TCustomControl, public ISkinnable, public IInfoDebug
   void MasquerToast() { FToast.Masquer(); }
   bool ToastVisible() const { return FToast.Visible(); }
 
-  // Under dgErreur a panel without skin data; under dgInfos the skin's colour set.
+  // Under dgErreur a panel without skin data; under dgInfos the skin's colour set, and where the
+  // caption was drawn while it is shown.
   TypeDicoDebug InfosDebug(TypeDebugGeneriques AGenres) override;
+  // The spy's commands: the caption shown or not.
+  TDbgCommandList CommandesDebug() override;
+
+  // The panel's own caption (its Caption), drawn over its background while AfficherCaption is on
+  // (off by default) in CaptionFormat, placed by the two alignments; a font given to the panel
+  // draws it from then on (CaptionFormat becomes pcfCustomized).
+  bool AfficherCaption() const { return FAfficherCaption; }
+  void SetAfficherCaption(bool AValeur);
+  TypePCaptionFormat CaptionFormat() const { return FCaptionFormat; }
+  void SetCaptionFormat(TypePCaptionFormat AFormat);
+  void SetAlignementCaption(TAlignment AH, TVerticalAlignment AV);
+  // Where the caption was last drawn (empty while it is not shown).
+  const TRect& RectCaptionPanneau() const { return FRectCaptionPanneau; }
+
+  // OnPreResize before each size change; OnPostResize once after a burst of them, once the
+  // messages pending are handled (at once when the panel shows meanwhile).
+  TEvenementControle OnPreResize;
+  TEvenementControle OnPostResize;
+  bool PostResizeEnAttente() const { return FPostResize.EnAttente(); }
 
   // Files dragged from the desktop: only existing files count; a drag without any is refused
   // before any handler runs. Without handlers the files are taken as a copy, the frame covering
@@ -71,8 +95,20 @@ class TVrSkinPanel : public TCustomControl, public ISkinnable, public IInfoDebug
   virtual bool DoFileDrop(TShiftState AShift, TPoint AMousePos, TDragCursor& ACursor);
   virtual bool DoFileDragOver(TShiftState AShift, TPoint AMousePos, TDragCursor& ACursor, bool& AAfficherCadre);
   virtual bool DoFileDragLeave();
+  virtual void DoPreResize();
+  virtual void DoPostResize();
+  // Run once, when the panel first joins a parent (its window comes to be): what needs the
+  // panel's skin and metrics is set up here.
+  virtual void ChangementSkin() {}
 
  private:
+  bool FChangementSkinFait = false;
+  bool FAfficherCaption = false;
+  TypePCaptionFormat FCaptionFormat = pcfDefault;
+  TAlignment FAlignementCaption = taCenter;
+  TVerticalAlignment FAlignementVCaption = taVerticalCenter;
+  TRect FRectCaptionPanneau;
+  TPostResizeDiffere FPostResize{[this] { DoPostResize(); }};
   void LireFichiersGlisses(const std::vector<std::string>& AFichiers);
   void GlisserFichiers(TGlisserFichiers& AGlisser);
   TVrCustomSkinnable FSkinnable{this};
@@ -120,15 +156,11 @@ class TVrSkinFrame : public TVrSkinPanel, public IControleDefilant {
   std::function<void()> OnCreate;
   std::function<void()> OnShowingChanged;
   std::function<void()> OnDestroy;
-  // Fired once after a burst of size changes, once the messages pending are handled (at once when
-  // the frame shows meanwhile); then a frame with a caption text is painted again.
-  TEvenementControle OnPostResize;
-  bool PostResizeEnAttente() const { return FPostResize.EnAttente(); }
-
  protected:
   void Paint() override;
   virtual void DoShowingChanged();
-  virtual void DoPostResize();
+  // After a burst of size changes a frame with a caption text is painted again.
+  void DoPostResize() override;
 
   void AlignControls(TRect& ARect) override;
   void ControleDeplace(TControl* AControl) override { FDefilement.ControleDeplace(AControl); }
@@ -145,5 +177,4 @@ class TVrSkinFrame : public TVrSkinPanel, public IControleDefilant {
   void VerifierShowing();
   TDefilement FDefilement{*this};
   bool FCree = false, FShowingConnu = false;
-  TPostResizeDiffere FPostResize{[this] { DoPostResize(); }};
 };

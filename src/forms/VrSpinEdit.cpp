@@ -16,9 +16,17 @@ void TVrSpinNumericEdit::WndProc(TMessage& M) {
   if (M.Msg == WM_KEYDOWN) {
     const auto k = static_cast<uint16_t>(M.WParam);
     if (k == VK_ESCAPE || k == VK_RETURN || k == VK_TAB)
-      if (auto* s = dynamic_cast<TVrSpinEdit*>(Parent())) s->DoSpecialKey(k);
+      if (auto* s = dynamic_cast<TVrSpinEdit*>(Parent()); s && s->DoSpecialKey(k)) {
+        M.Result = 1;
+        return;
+      }
   }
   TVrNumericEdit::WndProc(M);
+}
+
+intptr_t TVrSpinNumericEdit::TouchesVoulues() const {
+  auto* s = dynamic_cast<const TVrSpinEdit*>(Parent());
+  return TVrNumericEdit::TouchesVoulues() | (s ? s->TouchesSpeciales() : 0);
 }
 
 // ---- the spin box ----
@@ -110,7 +118,7 @@ void TVrSpinEdit::SetEnabled(bool AEnabled) {
 
 void TVrSpinEdit::SetFocus() { FEdit->FocusSiPossible(); }
 
-void TVrSpinEdit::DoSpecialKey(uint16_t) {}
+bool TVrSpinEdit::DoSpecialKey(uint16_t) { return false; }
 
 void TVrSpinEdit::Paint() {
   TCanvas& c = Canvas();

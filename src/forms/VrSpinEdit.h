@@ -13,6 +13,9 @@ class TVrSpinNumericEdit : public TVrNumericEdit {
  public:
   using TVrNumericEdit::TVrNumericEdit;
   void WndProc(TMessage& AMessage) override;
+
+ protected:
+  intptr_t TouchesVoulues() const override;
 };
 
 // The spin box's buttons: flat image buttons that click again and again while held. They never
@@ -52,8 +55,11 @@ class TVrSpinEdit : public TCustomControl {
   void SetEnabled(bool AEnabled) override;
   void SetFocus() override;
   void ScaleBy(int AM, int AD) override;
-  // Escape, Enter or Tab pressed in the inner edit (the calendar's spin box answers them).
-  virtual void DoSpecialKey(uint16_t AKey);
+  // Escape, Enter or Tab pressed in the inner edit (the calendar's spin box answers them); true
+  // when the key was used, and goes no further.
+  virtual bool DoSpecialKey(uint16_t AKey);
+  // The keys the inner edit keeps from the dialog beyond its own (DLGC_*).
+  virtual intptr_t TouchesSpeciales() const { return 0; }
 
   TEvenementControle OnUpButtonClick;
   TEvenementControle OnDownButtonClick;

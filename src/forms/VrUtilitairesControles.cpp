@@ -1,5 +1,7 @@
 #include "forms/VrUtilitairesControles.h"
 
+#include "core/GenericsListe.h"
+
 #include <algorithm>
 
 #include "forms/VrSkinForm.h"
@@ -175,23 +177,11 @@ void AppliquerRectangleFenetreDebug(TRect& R, TForm* AForm) {
   AForm->SetBounds(AForm->Left(), AForm->Top(), MulDiv96(800, AForm->PixelsPerInch), MulDiv96(600, AForm->PixelsPerInch));
 }
 
-namespace {
-TComparateur<std::string>& InstanceComparateur() {
-  static TComparateur<std::string> c = TComparerObjetsParRefs<std::string>::Default();
-  return c;
-}
-bool& ComparateurRemplace() {
-  static bool r = false;
-  return r;
-}
-}  // namespace
-
-const TComparateur<std::string>& ComparateurChaines() { return InstanceComparateur(); }
+// The program's sorted string lists and the toolkit share one comparer: the lists' own.
+const TComparateur<std::string>& ComparateurChaines() { return TypeListe<std::string>::Comparateur(); }
 
 void DefinirComparateurChaines(TComparateur<std::string> AComparateur) {
-  if (ComparateurRemplace()) generics_detail::ErreurReaffectation();
-  InstanceComparateur() = std::move(AComparateur);
-  ComparateurRemplace() = true;
+  TypeListe<std::string>::SetComparateur(std::move(AComparateur));
 }
 
 TRect ZoneTravailDuControle(const TControl& AControl) {

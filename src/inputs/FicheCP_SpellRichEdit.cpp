@@ -4,6 +4,7 @@
 #include "core/ProcessusExterne.h"
 #include "graphics/VrDrawTypes.h"
 #include "graphics/VrJeuxCouleurs.h"
+#include "forms/Theme.h"
 #include "inputs/DispositionFiches.h"
 #include "inputs/FicheEditCustomDicts.h"
 #include "inputs/ReglagesLangues.h"
@@ -16,6 +17,8 @@ namespace {
 constexpr uint32_t WM_DEMARRER_CORRECTION = WM_USER + 256;
 constexpr uint32_t KDelaiEtape = 1;
 constexpr uint32_t KDelaiApresAjout = 300;
+constexpr TypeCodeChar KGlypheDictionnaires = 0xE919;  // "C_icon_editeur"
+constexpr TypeCodeChar KGlypheLangues = 0xF0AC;        // "C_icon_globe"
 
 TVrSkinPanel* Panneau(TWinControl* AParent, TAlign AAlign, int ALargeur, int AHauteur) {
   auto* p = CreerPlace<TVrSkinPanel>(AParent, AAlign, ALargeur, AHauteur);
@@ -24,7 +27,25 @@ TVrSkinPanel* Panneau(TWinControl* AParent, TAlign AAlign, int ALargeur, int AHa
 }
 
 TVrButton* Bouton(TWinControl* AParent, const std::string& ACaption, TAlign AAlign, int ALargeur, int AHauteur) {
-  return CreerAvecTexte(AParent, ACaption, AAlign, ALargeur, AHauteur);
+  TVrButton* b = CreerAvecTexte(AParent, ACaption, AAlign, ALargeur, AHauteur);
+  b->Cursor = KCurseurClic;
+  return b;
+}
+
+// A flat button on the left of the bottom row: its glyph, then its caption on one line.
+TVrFlatBoutonImage* BoutonGlyphe(TWinControl* AParent, const std::string& ACaption, TypeCodeChar AGlyphe, int ALargeur,
+                                 int AMargeDroite) {
+  auto* b = CreerPlace<TVrFlatBoutonImage>(AParent, TAlign::alLeft, ALargeur, 19);
+  b->CaptionLayout = ftlRight;
+  b->CaptionLineCount = 1;
+  b->Cursor = KCurseurClic;
+  if (AMargeDroite > 0) {
+    b->SetMargins({0, 0, AMargeDroite, 0});
+    b->SetAlignWithMargins(true);
+  }
+  b->SetCaption(ACaption);
+  b->SetGlyphe(AGlyphe, clNone);
+  return b;
 }
 
 // The list of proposals: the repeated-word entry in bold italics, underlined in the link colour.
@@ -51,7 +72,7 @@ class TListeSuggestions : public TVrListBox {
     c.DrawText(Items()[static_cast<size_t>(AIndex)], t, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     if (doublon) {
       c.Brush.Style = TBrushStyle::bsSolid;
-      c.Brush.Color = CouleurBleue(ThemeSombreActif());
+      c.Brush.Color = ThemeCourant().Couleur("lien.texte");
       c.FillRect(Rect(r.Left + 2, r.Bottom - 1, r.Right - 2, r.Bottom));
     }
   }
@@ -99,12 +120,12 @@ TFormSpellRichEdit::TFormSpellRichEdit(TComponent* AOwner, const TRect& AAncre, 
   BtnFermer = Bouton(droite, LoadResString(FicheCP_SpellRichEdit_RS_Fermer), TAlign::alRight, 80, 25);
   BtnFermer->OnClick = [this](TControl*) { Fermer(); };
   TVrSkinPanel* gauche = Panneau(boutons, TAlign::alClient, 400, 25);
-  BtnDicos = Bouton(gauche, LoadResString(VrSpellRichEdit_RS_DictionnairesPerso), TAlign::alLeft, 171, 19);
+  BtnDicos = BoutonGlyphe(gauche, LoadResString(VrSpellRichEdit_RS_DictionnairesPerso), KGlypheDictionnaires, 162, 9);
   BtnDicos->OnClick = [this](TControl*) {
     OuvrirEditeurDictionnaires();
     RichEditCorrecteurSaisie->ToutReverifier();
   };
-  BtnLangues = Bouton(gauche, LoadResString(VrSpellRichEdit_RS_Langues), TAlign::alLeft, 170, 19);
+  BtnLangues = BoutonGlyphe(gauche, LoadResString(VrSpellRichEdit_RS_Langues), KGlypheLangues, 140, 0);
   BtnLangues->OnClick = [this](TControl*) {
     OuvrirReglagesOuConseiller(TReglageSysteme::rsLangues);
     RichEditCorrecteurSaisie->ToutReverifier();
@@ -115,6 +136,7 @@ TFormSpellRichEdit::TFormSpellRichEdit(TComponent* AOwner, const TRect& AAncre, 
   (void)CreerAvecTexte<TVrLabel>(PanelAlRight, LoadResString(FicheCP_SpellRichEdit_RS_DoubleClic), TAlign::alTop, 223, 18);
   auto* liste = CreerPlace<TListeSuggestions>(PanelAlRight, TAlign::alTop, 223, 97);
   liste->SetItemHeight(20);
+  liste->Cursor = 1;  // "CurseurClicDroit"
   liste->OnDouble = [this](TControl*) { AppliquerCorrection(); };
   liste->OnEntree = [this](TControl*) { AppliquerCorrection(); };
   liste->OnChange = [this](TControl*) { AfficherEtat(FEtat); };

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "forms/VrControlesSkin.h"
+#include "forms/VrFlatBoutonImage.h"
 #include "forms/VrListBox.h"
 #include "forms/VrSkinForm.h"
 #include "forms/VrSkinPanel.h"
@@ -38,7 +39,7 @@ class TFormSpellRichEdit : public TVrSkinForm, public TObjetInterfacable, public
   TVrSpellRichEdit* RichEditCorrecteurSaisie = nullptr;
   TVrListBox* ListboxSuggestions = nullptr;
   TVrButton *BtnFermer = nullptr, *BtnAppliquerCorrection = nullptr, *BtnIgnoreAll = nullptr, *BtnAdd = nullptr;
-  TVrButton *BtnDicos = nullptr, *BtnLangues = nullptr;
+  TVrFlatBoutonImage *BtnDicos = nullptr, *BtnLangues = nullptr;
   TVrSkinPanel* PanelAlRight = nullptr;
 
   // The state of the proposals: 0 none, 1 proposals, 2 replacement, 3 repeated word.

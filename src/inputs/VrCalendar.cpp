@@ -3,6 +3,7 @@
 #include "platform/ui/Formes.h"
 
 #include <algorithm>
+#include <cmath>
 #include <charconv>
 #include <cmath>
 
@@ -45,63 +46,25 @@ constexpr const char* KGlypheCalendrier = "\xEF\x81\xB3";
 // ---- navigation -----------------------------------------------------------------------------------
 
 TSpinEditCalendar::TSpinEditCalendar(TComponent* AOwner, TVrCustomMonthCalendar* ACalendrier)
-    : TVrEdit(AOwner), FCalendrier(ACalendrier) {
-  MaxLength = 4;
+    : TVrSpinEdit(AOwner), FCalendrier(ACalendrier) {
+  SetValueType(vtInteger);
+  SetMaxLength(4);
   OnChange = [this](TControl*) {
-    if (!FEcriture && OnValeur) OnValeur(this);
+    if (OnValeur) OnValeur(this);
   };
 }
 
 int TSpinEditCalendar::Value() const {
-  int v = 0;
-  for (char c : Text())
-    if (c >= '0' && c <= '9') v = v * 10 + (c - '0');
-  return v;
+  const double v = const_cast<TSpinEditCalendar*>(this)->Edit().ValeurBrute();
+  return std::isnan(v) ? 0 : static_cast<int>(v);
 }
 
-void TSpinEditCalendar::SetValue(int AValeur) {
-  FEcriture = true;
-  SetText(std::to_string(AValeur));
-  FEcriture = false;
-}
+void TSpinEditCalendar::SetValue(int AValeur) { Edit().SetValueSansNotification(AValeur); }
 
-void TSpinEditCalendar::KeyDown(uint16_t& AKey, TShiftState AShift) {
-  if (AKey == VK_UP || AKey == VK_DOWN) {
-    int v = Value() + (AKey == VK_UP ? 1 : -1);
-    if (MaxValue > MinValue) v = std::clamp(v, MinValue, MaxValue);
-    SetText(std::to_string(v));
-    SelectAll();
-    AKey = 0;
-    return;
-  }
-  TVrEdit::KeyDown(AKey, AShift);
-}
+bool TSpinEditCalendar::DoSpecialKey(uint16_t AKey) { return FCalendrier->ToucheNavigation(this, AKey); }
 
-void TSpinEditCalendar::WndProc(TMessage& AMessage) {
-  // Enter would otherwise go to the host dialog's default button before the key handling sees it.
-  if (AMessage.Msg == WM_KEYDOWN) {
-    const auto k = static_cast<uint16_t>(AMessage.WParam);
-    if ((k == VK_TAB || k == VK_RETURN || k == VK_ESCAPE) && FCalendrier->ToucheNavigation(this, k)) {
-      AMessage.Result = 1;
-      return;
-    }
-  }
-  TVrEdit::WndProc(AMessage);
-}
-
-void TSpinEditCalendar::KeyPress(uint32_t& AKey) {
-  if (AKey >= 0x20 && (AKey < '0' || AKey > '9')) AKey = 0;
-  if (AKey) TVrEdit::KeyPress(AKey);
-}
-
-bool TSpinEditCalendar::DoMouseWheel(TShiftState, int ADelta, TPoint) {
-  uint16_t k = ADelta > 0 ? VK_UP : VK_DOWN;
-  KeyDown(k, 0);
-  return true;
-}
-
-intptr_t TSpinEditCalendar::TouchesVoulues() const {
-  return TVrEdit::TouchesVoulues() | (FCalendrier->EditDate() ? DLGC_WANTALLKEYS | DLGC_WANTTAB : 0);
+intptr_t TSpinEditCalendar::TouchesSpeciales() const {
+  return FCalendrier->EditDate() ? DLGC_WANTALLKEYS | DLGC_WANTTAB : 0;
 }
 
 TComboCalendar::TComboCalendar(TComponent* AOwner, TVrCustomMonthCalendar* ACalendrier)
@@ -257,7 +220,6 @@ TVrCustomMonthCalendar::TVrCustomMonthCalendar(TComponent* AOwner)
   FCombo->OnChange = [this](TControl*) { MoisChoisi(); };
   FSpin = new TSpinEditCalendar(this, this);
   FSpin->SetParent(this);
-  FSpin->TabStop = true;
   FSpin->OnValeur = [this](TControl*) { AnneeChoisie(); };
   FCombo->SetTabOrder(0);
   FSpin->SetTabOrder(1);
@@ -266,10 +228,7 @@ TVrCustomMonthCalendar::TVrCustomMonthCalendar(TComponent* AOwner)
 
 TVrCustomMonthCalendar::~TVrCustomMonthCalendar() = default;
 
-void TVrCustomMonthCalendar::SetParent(TWinControl* AParent) {
-  TVrSkinPanel::SetParent(AParent);
-  if (!AParent || FCree) return;
-  // The first placement stands for the window's creation.
+void TVrCustomMonthCalendar::ChangementSkin() {
   FCree = true;
   AjusterTaille();
   if (FTodayDefault) SetDate(AujourdHui());
@@ -388,8 +347,8 @@ void TVrCustomMonthCalendar::SynchroniserNavigation() {
   FSynchro = true;
   int a, m, j;
   DecodeDate(FModele.Date(), a, m, j);
-  FSpin->MinValue = FModele.DateMin() != 0 ? AnneeDe(FModele.DateMin()) : 0;
-  FSpin->MaxValue = AnneeDe(FModele.DateMax());
+  FSpin->SetMinValue(FModele.DateMin() != 0 ? AnneeDe(FModele.DateMin()) : 0);
+  FSpin->SetMaxValue(AnneeDe(FModele.DateMax()));
   FSpin->SetValue(a);
   const bool change = FModele.RemplirMois();
   if (change || FListeMoisSale) {

@@ -12,6 +12,7 @@
 #include "forms/VrComCtrls.h"
 #include "forms/VrMaskEdit.h"
 #include "forms/VrSkinPanel.h"
+#include "forms/VrSpinEdit.h"
 #include "inputs/ModeleCalendrier.h"
 #include "platform/rtl/Interface.h"
 
@@ -43,25 +44,20 @@ class TVrEditDateCalendar;
 class THtmlDocument;
 class THtmlContent;
 
-// The year of the navigation: digits, Up and Down step it, Enter, Escape and Tab serve the calendar.
-class TSpinEditCalendar : public TVrEdit {
+// The year of the navigation: a spin box of whole years within the bounds; Enter, Escape and Tab
+// serve the calendar of a date edit.
+class TSpinEditCalendar : public TVrSpinEdit {
  public:
   TSpinEditCalendar(TComponent* AOwner, TVrCustomMonthCalendar* ACalendrier);
+  // The year as typed, possibly outside the bounds (the calendar ignores such a year).
   int Value() const;
   void SetValue(int AValeur);
-  int MinValue = 0, MaxValue = 0;
   TEvenementControle OnValeur;
-  void WndProc(TMessage& AMessage) override;
-
- protected:
-  void KeyDown(uint16_t& AKey, TShiftState AShift) override;
-  void KeyPress(uint32_t& AKey) override;
-  bool DoMouseWheel(TShiftState AShift, int ADelta, TPoint AMousePos) override;
-  intptr_t TouchesVoulues() const override;
+  bool DoSpecialKey(uint16_t AKey) override;
+  intptr_t TouchesSpeciales() const override;
 
  private:
   TVrCustomMonthCalendar* FCalendrier;
-  bool FEcriture = false;
 };
 
 // The month of the navigation.
@@ -155,7 +151,6 @@ class TVrCustomMonthCalendar : public TVrSkinPanel, public IGestionCalendrier {
   // The date edit that owns the calendar (its pop-up), or null.
   TVrEditDateCalendar* EditDate() const { return FEditDate; }
 
-  void SetParent(TWinControl* AParent) override;
   void ScaleBy(int AM, int AD) override;
 
   // The grid's keys: moves, Enter (choose), Escape (give up, in a pop-up).
@@ -167,6 +162,8 @@ class TVrCustomMonthCalendar : public TVrSkinPanel, public IGestionCalendrier {
 
  protected:
   virtual void Fermer(bool AAccepter);
+  // The first placement: the size, today's date when asked, the navigation filled.
+  void ChangementSkin() override;
 
  private:
   friend class TGrilleCalendrier;

@@ -48,8 +48,7 @@ class TVrCustomSkinListe : public TVrSkinPanel,
                            public THoteTremalinListe,
                            public IHoteAscenseurs,
                            public IHoteCurseursTri,
-                           public IHoteSurvol,
-                           public ICommandesDebug {
+                           public IHoteSurvol {
  public:
   using TNotify = std::function<void(TVrCustomSkinListe* Sender)>;
   using TRequete = std::function<bool(TVrCustomSkinListe* Sender, const TListCoord& Cellule)>;

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "core/GenericsEnsemble.h"
+#include "core/GenericsListe.h"
 #include "core/OptionsWrapper.h"
 #include "core/ParametresRegionaux.h"
 #include "platform/rtl/InitialisationApplication.h"
@@ -95,4 +96,20 @@ TEST(GestionIcuLcid, LocaleNames) {
               NomLocaleDeLcid(0x7F7F));
   EXPECT_TRUE(EchecIcu(1));
   EXPECT_FALSE(EchecIcu(-128));
+}
+
+// The locale's order: accents after the plain letter, case only as the last difference.
+static bool ListeTrieeSelonLaLocale() {
+  InstallerComparateurListeChaines();
+  TypeListe<std::string> l;
+  l.Initialiser();
+  l.AjouterTableau({"zèbre", "Zoé", "éclair", "abricot", "Eric"});
+  l.Trier();
+  const std::vector<std::string> attendu = {"abricot", "éclair", "Eric", "zèbre", "Zoé"};
+  return l.EnTableau() == attendu;
+}
+
+TEST_F(GestionIcu, SortedListsOfStringsFollowTheUserLocaleOnceInstalled) {
+  // In a child process: the class comparer of a list type is replaced once for the whole process.
+  EXPECT_EXIT(std::exit(ListeTrieeSelonLaLocale() ? 0 : 1), ::testing::ExitedWithCode(0), "");
 }

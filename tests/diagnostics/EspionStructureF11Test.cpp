@@ -53,7 +53,7 @@ using namespace testsolvard;
 namespace {
 
 // A panel that publishes two commands.
-class TPanneauCommandes : public TVrSkinPanel, public ICommandesDebug {
+class TPanneauCommandes : public TVrSkinPanel {
  public:
   using TVrSkinPanel::TVrSkinPanel;
   TDbgCommandList CommandesDebug() override {

@@ -257,11 +257,72 @@ TEST_F(FormesTest, TheAnimationThreadMovesThroughTheSequence) {
   auto* g = new TVrGaugeInfinie(Principale);
   g->SetParent(Principale);
   g->SetBounds(10, 10, 100, 70);
-  g->AnimationType = atCarreTremalin;
+  g->SetAnimationType(atCarreTremalin);
   g->Demarrer();
   EXPECT_EQ(g->Sequence().size(), 26u);
   while (g->ImagesDessinees() < 4) std::this_thread::yield();
   g->Arreter();
   E.Pilote.JusquAuRepos();
   EXPECT_FALSE(g->EnCours());
+}
+
+// The rotating ring: the light ring of the toolkit, two dark segments at the draw position, or with
+// the percentage every segment that starts below the progress; the squares in the theme's red.
+struct CasAnneau {
+  const char* Nom;
+  TProgressCaptions Textes;
+  int PositionDessin, Position;
+  bool HautSombre, DroiteSombre, BasSombre, GaucheSombre;
+};
+
+class AnneauJaugeTest : public FormesTest, public ::testing::WithParamInterface<CasAnneau> {};
+
+TEST_P(AnneauJaugeTest, TheDarkSegmentsFollowTheAngle) {
+  const CasAnneau& c = GetParam();
+  TImageJauge d;
+  d.Type = atRotate;
+  d.Textes = c.Textes;
+  d.PositionDessin = c.PositionDessin;
+  d.Position = c.Position;
+  d.Jeu = {0xDEE3C1, 0xAEBF68, 0x738600, 0x677224, ""};
+  TImage image(62, 62);
+  DessinerImageJauge(image, ThemeCourant(), d);
+  const TColor clair = JeuxCouleursPredefinis().at(1).CouleurClaire;
+  // Points in the ring, a little clockwise from each axis (the segments start on the axes).
+  const struct {
+    const char* Ou;
+    int X, Y;
+    bool Sombre;
+  } points[] = {{"top", 34, 3, c.HautSombre}, {"right", 58, 34, c.DroiteSombre}, {"bottom", 28, 58, c.BasSombre},
+                {"left", 3, 28, c.GaucheSombre}};
+  for (const auto& p : points) EXPECT_EQ(image.Couleur(p.X, p.Y), p.Sombre ? d.Jeu.CouleurSombre : clair) << p.Ou;
+  EXPECT_EQ(image.Couleur(31, 31), ThemeCourant().Couleur("jauge.fond")) << "hollow";
+}
+
+INSTANTIATE_TEST_SUITE_P(Angles, AnneauJaugeTest,
+                         ::testing::Values(CasAnneau{"TurningAtTheTop", 0, 0, 0, true, false, false, false},
+                                           CasAnneau{"TurningAtTheBottom", 0, 180, 0, false, false, true, false},
+                                           CasAnneau{"HalfDone", pcPerCent, 0, 50, true, true, false, false},
+                                           CasAnneau{"ThreeQuartersDone", pcPerCent, 0, 75, true, true, true, false}),
+                         testsolvard::NomDuCas());
+
+TEST_F(FormesTest, TheGaugesSquaresAreRedWithADarkRedOutlineAndALighterBand) {
+  auto* g = new TVrGaugeInfinie(Principale);
+  g->SetParent(Principale);
+  g->SetBounds(10, 10, 120, 24);
+  E.Pilote.JusquAuRepos();
+  const TImage image = E.Pilote.Image(Principale->Fenetre().Id());
+  const TPoint o = g->PositionDansForme();
+  EXPECT_EQ(image.Couleur(o.X, o.Y), CouleursNeutres[5]) << "the grey frame";
+  EXPECT_EQ(image.Couleur(o.X + 6, o.Y + 2), TColor(0x000080)) << "the outline";
+  EXPECT_EQ(image.Couleur(o.X + 6, o.Y + 4), CouleurRouge(true)) << "the band along the top";
+  EXPECT_EQ(image.Couleur(o.X + 8, o.Y + 12), CouleurRouge(false)) << "the fill";
+  // A type changed while the animation runs reaches it.
+  g->Demarrer();
+  g->SetAnimationType(atCarreTremalin);
+  EXPECT_EQ(g->Sequence().size(), 26u);
+  const int n = g->ImagesDessinees();
+  while (g->ImagesDessinees() < n + 3) std::this_thread::yield();
+  EXPECT_EQ(g->ImageCourante().Type, atCarreTremalin);
+  g->Arreter();
 }

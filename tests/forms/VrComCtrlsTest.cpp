@@ -131,6 +131,28 @@ TEST_F(EditTest, APasteCutByTheLimitSaysSo) {
   EXPECT_EQ(Edit->InfoTip(), "");
 }
 
+// The edits' tips come from the language module, as the program's other texts.
+TEST_F(EditTest, TheTipsComeFromTheLanguageModule) {
+  const TChargeurChaineRessource avant = ChargeurChaineRessource();
+  DefinirChargeurChaineRessource([](const TResourceString& R) {
+    const std::string cle = R.Cle;
+    if (cle == "VrComCtrls_RS_ReadOnly") return std::string("This field cannot be changed");
+    if (cle == "VrComCtrls_RS_MaxLengthClip") return std::string("Only the first %d characters were kept");
+    return std::string(R.Texte);
+  });
+  Edit->MaxLength = 4;
+  Focus(Edit);
+  E.Systeme.EcrirePressePapiers("123456");
+  Ctrl('V');
+  const std::string coupe = Edit->InfoTip();
+  Edit->SetReadOnly(true);
+  E.Pilote.Taper("z");
+  const std::string lecture = Edit->InfoTip();
+  DefinirChargeurChaineRessource(avant);
+  EXPECT_EQ(coupe, "Only the first 4 characters were kept");
+  EXPECT_EQ(lecture, "This field cannot be changed");
+}
+
 TEST_F(EditTest, AReadOnlyEditRefusesLettersButNotTheDialogKeys) {
   Edit->SetText("fixe");
   Edit->SetReadOnly(true);

@@ -567,6 +567,60 @@ TEST_F(ConteneursTest, TheCaptionBandPaintsNothingWithoutCaption) {
   EXPECT_EQ(texte.Right, 98);
 }
 
+// The spy's "ShowCaption := True" on a panel draws its caption over its background and tells where;
+// "ShowCaption := False" takes it away.
+TEST_F(ConteneursTest, ThePanelsCaptionShowsWhenTheSpyAsksAndTellsWhereItIs) {
+  auto* p = Placer<TVrSkinPanel>(Principale, 10, 10, 200, 40);
+  p->SetCaption("Coordonnées");
+  E.Pilote.JusquAuRepos();
+  auto encre = [&] {
+    const TImage image = E.Pilote.Image(Principale->Fenetre().Id());
+    const TPoint o = p->PositionDansForme();
+    int n = 0;
+    for (int y = 0; y < p->Height(); ++y)
+      for (int x = 0; x < p->Width(); ++x) n += image.Couleur(o.X + x, o.Y + y) != ThemeCourant().Couleur("panneau.fond");
+    return n;
+  };
+  EXPECT_EQ(encre(), 0) << "not shown by default";
+  auto* commandes = dynamic_cast<ICommandesDebug*>(static_cast<TControl*>(p));
+  ASSERT_NE(commandes, nullptr);
+  auto lancer = [&](const std::string& ACaption) {
+    for (const TDbgCommand& c : commandes->CommandesDebug())
+      if (c.Caption == ACaption) c.Executer();
+    E.Pilote.JusquAuRepos();
+  };
+  lancer("ShowCaption := True");
+  EXPECT_GT(encre(), 20);
+  const TRect r = p->RectCaptionPanneau();
+  EXPECT_FALSE(r.IsEmpty());
+  EXPECT_NEAR((r.Left + r.Right) / 2, 100, 2) << "centred";
+  EXPECT_NE(p->InfosDebug(1 << dgInfos).Info(dgInfos).find("LabelRect: (" + std::to_string(r.Left) + ", "),
+            std::string::npos);
+  EXPECT_EQ(p->CaptionFormat(), pcfDefault);
+  TFont f = p->Font();
+  f.SetSize(14);
+  p->SetFont(f);
+  EXPECT_EQ(p->CaptionFormat(), pcfCustomized) << "the panel's own font draws it";
+  lancer("ShowCaption := False");
+  EXPECT_EQ(encre(), 0);
+  EXPECT_TRUE(p->RectCaptionPanneau().IsEmpty());
+}
+
+// Each size change is announced before it happens; the work after a burst of them runs once.
+TEST_F(ConteneursTest, APanelAnnouncesEachResizeAndRunsItsPostResizeOnceAfterABurst) {
+  auto* p = Placer<TVrSkinPanel>(Principale, 10, 10, 200, 40);
+  E.Pilote.JusquAuRepos();
+  int avant = 0, apres = 0;
+  p->OnPreResize = [&](TControl*) { ++avant; };
+  p->OnPostResize = [&](TControl*) { ++apres; };
+  for (int i = 0; i < 10; ++i) p->SetWidth(201 + i);
+  EXPECT_EQ(avant, 10);
+  EXPECT_EQ(apres, 0);
+  E.Pilote.Avancer(5);
+  EXPECT_EQ(apres, 1);
+  EXPECT_EQ(p->Width(), 210);
+}
+
 TEST(ComparateurChainesTest, MayBeReplacedOnlyOnce) {
   EXPECT_LT(ComparateurChaines()("a", "b"), 0);
   DefinirComparateurChaines([](const std::string& A, const std::string& B) { return -ComparerChainesOrdinal(A, B); });

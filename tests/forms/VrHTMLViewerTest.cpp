@@ -783,3 +783,20 @@ TEST(CanvasDiffere, PlayingABandGivesWhatDrawingTheDocumentShiftedGives) {
   EXPECT_LE(PixelsDifferents(attendue, obtenue), KLargeur * KHauteur / 200);
   EXPECT_GT(PixelsDifferents(attendue, TImage(KLargeur, KHauteur, clWhite)), 500);  // something was drawn
 }
+
+// The developer entries of the context menu come from the language module, as the others.
+TEST_F(HtmlViewerTest, TheMenusEntriesComeFromTheLanguageModule) {
+  const TChargeurChaineRessource avant = ChargeurChaineRessource();
+  DefinirChargeurChaineRessource([](const TResourceString& R) {
+    const std::string cle = R.Cle;
+    if (cle == "VrHTMLViewer_RS_Recharger") return std::string("Reload");
+    if (cle == "VrHTMLViewer_RS_Source") return std::string("View source");
+    return std::string(R.Texte);
+  });
+  auto* v = new TVrHTMLViewer(Principale);
+  DefinirChargeurChaineRessource(avant);
+  v->SetParent(Principale);
+  EXPECT_EQ(v->Menu()[emRecharger].Caption, "Reload");
+  EXPECT_EQ(v->Menu()[emSource].Caption, "View source");
+  EXPECT_EQ(v->Menu()[emExtraire].Caption, "Extraire le texte");
+}

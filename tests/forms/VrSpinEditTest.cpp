@@ -116,7 +116,10 @@ TEST_F(SpinTest, DisablingReachesTheButtonsAndTheEdit) {
 TEST_F(SpinTest, SpecialKeysReachTheSpinBox) {
   struct TSpinTouches : TVrSpinEdit {
     using TVrSpinEdit::TVrSpinEdit;
-    void DoSpecialKey(uint16_t AKey) override { Touches.push_back(AKey); }
+    bool DoSpecialKey(uint16_t AKey) override {
+      Touches.push_back(AKey);
+      return false;
+    }
     std::vector<uint16_t> Touches;
   };
   auto* s = new TSpinTouches(Principale);

@@ -100,6 +100,14 @@ TEST_F(CorrecteurTest, ARepeatedWordOffersItsDeletionFirstAndApplyingItRemovesTh
         EXPECT_EQ(D.Etat(), 3);
         ASSERT_FALSE(D.ListboxSuggestions->Items().empty());
         EXPECT_EQ(D.ListboxSuggestions->Items()[0], "Supprimer le mot en doublon");
+        // Underlined in the link colour on the last row of the entry, narrowed by 2 pixels.
+        E.Pilote.JusquAuRepos();
+        const TImage image = E.Pilote.Image(D.Fenetre().Id());
+        const TPoint o = D.ScreenToClient(D.ListboxSuggestions->ClientToScreen({0, 0}));
+        const int w = D.ListboxSuggestions->ClientRect().Width();
+        EXPECT_EQ(image.Couleur(o.X + 10, o.Y + 17), ThemeCourant().Couleur("lien.texte"));
+        EXPECT_EQ(image.Couleur(o.X + w / 2, o.Y + 17), ThemeCourant().Couleur("lien.texte"));
+        EXPECT_NE(image.Couleur(o.X + 10, o.Y + 16), ThemeCourant().Couleur("lien.texte"));
         EXPECT_FALSE(D.BtnAppliquerCorrection->Enabled());
         EXPECT_FALSE(D.BtnIgnoreAll->Enabled());
         D.ListboxSuggestions->SetItemIndex(0);
@@ -121,6 +129,50 @@ TEST_F(CorrecteurTest, ASilentCheckOfACleanTextShowsNothingAndClosingByTheTitleB
   EXPECT_FALSE(ok);
   std::string ancien;
   EXPECT_FALSE(InstanciateurCorrection()->EchangerTexte("x", ancien)) << "no dialog shown";
+}
+
+// The dictionary and language buttons at the bottom left: a glyph, then the whole caption on one
+// line, the hand over them; the dictionary one opens the custom-dictionary window.
+TEST_F(CorrecteurTest, TheDictionaryAndLanguageButtonsShowTheirGlyphAndWholeCaptionAndOpenTheirWindow) {
+  std::string nouveau;
+  bool editeur = false;
+  (void)Afficher(
+      "Le jardinn.", ModeCorrecteurModal,
+      [&](TFormSpellRichEdit& D) {
+        const struct {
+          TVrFlatBoutonImage* Bouton;
+          const char* Caption;
+          TypeCodeChar Glyphe;
+        } boutons[] = {{D.BtnDicos, "Dictionnaires personnalisés", 0xE919}, {D.BtnLangues, "Ajout/Suppression de Langues", 0xF0AC}};
+        for (const auto& b : boutons) {
+          SCOPED_TRACE(b.Caption);
+          EXPECT_EQ(b.Bouton->Caption(), b.Caption);
+          EXPECT_EQ(b.Bouton->GenreImage(), TVrFlatBoutonImage::tiGlyphes);
+          EXPECT_EQ(b.Bouton->GlypheNormal().FCodeChar, b.Glyphe);
+          EXPECT_EQ(b.Bouton->CaptionLayout, ftlRight);
+          TImage img(1, 1);
+          TCanvasImage c(img);
+          c.Font = b.Bouton->Font();
+          EXPECT_GT(b.Bouton->Width(), c.TextExtent(b.Caption).cx + 19) << "the glyph and the whole caption";
+          EXPECT_TRUE(b.Bouton->Visible());
+          E.Pilote.Deplacer(TEcranVirtuel::Centre(*b.Bouton));
+          EXPECT_EQ(D.Fenetre().CurseurAffiche(), crHandPoint);
+        }
+        EXPECT_EQ(D.BtnLangues->Left(), D.BtnDicos->Left() + D.BtnDicos->Width() + 9) << "9 pixels between them";
+        // The editor opens within the click: it is cancelled once its loop is at rest.
+        Application().OnIdle = [&](bool&) {
+          auto* f = dynamic_cast<TFormEditCustomDicts*>(Application().ActiveForm());
+          if (!f || editeur) return;
+          editeur = true;
+          E.Pilote.Touche(VK_ESCAPE);
+        };
+        E.Pilote.Cliquer(TEcranVirtuel::Centre(*D.BtnDicos));
+        Application().OnIdle = nullptr;
+        E.Pilote.JusquAuRepos();
+        D.Close();
+      },
+      nouveau);
+  EXPECT_TRUE(editeur) << "the custom-dictionary window opened";
 }
 
 // A silent check used to cut a text over the limit without a word: the user is asked first.

@@ -107,8 +107,28 @@ TEST_F(CalendrierTest, LeMoisEtLAnneeDeLaNavigationDeplacentLaDate) {
   Focus(&c->SpinAnnee());
   E.Pilote.Touche(VK_UP);
   EXPECT_EQ(c->Date(), D(15, 7, 2025));
-  c->SpinAnnee().SetText("1700");  // outside 1761..9999: ignored
+  c->SpinAnnee().Edit().SetText("1700");  // outside 1761..9999: ignored
   EXPECT_EQ(c->Date(), D(15, 7, 2025));
+}
+
+// The year has its two spin buttons beside its field: a click steps the year, held at the bounds.
+TEST_F(CalendrierTest, LesBoutonsDeLAnneeLaChangentDansLesBornes) {
+  TVrMonthCalendar* c = Calendrier();
+  c->SetDate(D(15, 7, 2024));
+  TSpinEditCalendar& s = c->SpinAnnee();
+  EXPECT_TRUE(s.BoutonHaut().Visible());
+  EXPECT_GT(s.BoutonHaut().Left(), s.Edit().Left() + s.Edit().Width() - 1) << "beside the field";
+  EXPECT_EQ(s.BoutonHaut().Left() + s.BoutonHaut().Width(), s.Width() - 1);
+  E.Pilote.Cliquer(TEcranVirtuel::Centre(s.BoutonHaut()));
+  EXPECT_EQ(c->Date(), D(15, 7, 2025));
+  EXPECT_EQ(s.Edit().Text(), "2025");
+  E.Pilote.Cliquer(TEcranVirtuel::Centre(s.BoutonBas()));
+  E.Pilote.Cliquer(TEcranVirtuel::Centre(s.BoutonBas()));
+  EXPECT_EQ(c->Date(), D(15, 7, 2023));
+  c->SetDateMax(D(31, 12, 2023));
+  E.Pilote.Cliquer(TEcranVirtuel::Centre(s.BoutonHaut()));
+  EXPECT_EQ(c->Date(), D(15, 7, 2023)) << "no year past the upper bound";
+  EXPECT_EQ(s.Edit().Text(), "2023");
 }
 
 TEST_F(CalendrierTest, TousLesMoisEntreLesBornesAvecLeurAnnee) {
@@ -316,7 +336,7 @@ TEST_F(DateEditTest, LaNavigationDuCalendrierDeroulantFermeAuClavier) {
   p->ComboMois().SetFocus();
   E.Pilote.JusquAuRepos();
   E.Pilote.Touche(VK_TAB);  // to the year
-  EXPECT_EQ(p->Fenetre().ActiveControl(), &p->SpinAnnee());
+  EXPECT_EQ(p->Fenetre().ActiveControl(), &p->SpinAnnee().Edit());
   E.Pilote.Touche(VK_UP);
   EXPECT_EQ(p->Date(), D(15, 3, 2025));
   E.Pilote.Touche(VK_RETURN);  // Enter in the year takes the date
@@ -394,7 +414,7 @@ TEST_F(CalendrierTest, BornesParDefautEtPremierJourDeLaSemaine) {
   c->SetDate(D(1, 1, 1800));
   EXPECT_EQ(c->Date(), D(31, 12, 1900));
   c->SetDateMax(0);
-  EXPECT_EQ(c->SpinAnnee().MaxValue, 1899);
+  EXPECT_EQ(c->SpinAnnee().MaxValue(), 1899);
   c->SetFirstDayOfWeek(Sun);
   c->SetDate(D(1, 9, 2024));  // a Sunday
   EXPECT_EQ(c->Modele().Grille()[0].Date, D(1, 9, 2024));
@@ -425,7 +445,7 @@ TEST_F(DateEditTest, UneTouchePendantLeDeroulementAnnuleSansSeTaper) {
   e->DropDown();
   E.Pilote.JusquAuRepos();
   e->Popup()->SpinAnnee().SetFocus();
-  e->Popup()->SpinAnnee().SelectAll();
+  e->Popup()->SpinAnnee().Edit().SelectAll();
   E.Pilote.Taper("2026");
   ASSERT_TRUE(e->DroppedDown());
   EXPECT_EQ(e->Popup()->Date(), D(15, 3, 2026));
