@@ -106,7 +106,8 @@ std::function<void(TForm*, const std::string&)>& TFicheLanceurSolvard::Afficheur
 }
 
 TFicheLanceurSolvard::TFicheLanceurSolvard(TComponent* AOwner, IPtr<IInformationApplication> AInfo)
-    : TForm(AOwner), FInfo(std::move(AInfo)), FSessions(ServicesFiche().Sessions), FAttente(ServicesFiche().Attente) {
+    : TForm(AOwner), FInfo(std::move(AInfo)), FSessions(ServicesFiche().Sessions), FAttente(ServicesFiche().Attente),
+      FFondDuTheme(CouleurFondForme()) {
   SetCaption(FInfo ? FInfo->TitreVersion(4, OTV_AvecGenre | OTV_AvecArchitecture) : std::string("Solvard"));
   Position = TPosition::poScreenCenter;
   KeyPreview = true;  // the menu's keys, whatever has the focus
@@ -210,6 +211,15 @@ TFicheLanceurSolvard::TFicheLanceurSolvard(TComponent* AOwner, IPtr<IInformation
     Update();
     Application().Terminate();
   };
+}
+
+void TFicheLanceurSolvard::EffacerFond(TCanvas& C) {
+  const TColor theme = CouleurFondForme();
+  if (theme != FFondDuTheme) {
+    if (Color() == FFondDuTheme) SetColor(theme);
+    FFondDuTheme = theme;
+  }
+  TForm::EffacerFond(C);
 }
 
 TToolButton* TFicheLanceurSolvard::BoutonDe(TMenuItem* AMenu) const {

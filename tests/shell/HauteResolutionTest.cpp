@@ -150,28 +150,33 @@ TEST_F(LanceurHauteResolution, TheTitlesUnderlineTakesTheThemesTextColour) {
 
 // The program gives its forms the theme's form colour (F8F8F8 on the light theme, where the panels
 // kept the buttons' F0F0F0: a band of another grey under the title): the window's panels, its
-// content frame and its pictures take their form's colour, in both themes.
+// content frame and its pictures take their form's colour, in both themes, and the window takes
+// the new theme's when the desktop's theme changes while it is open.
 TEST_F(LanceurHauteResolution, ThePanelsTakeTheirFormsColour) {
   for (bool sombre : {false, true}) {
-    SCOPED_TRACE(sombre ? "dark" : "light");
+    SCOPED_TRACE(sombre ? "dark, then light" : "light, then dark");
     TEcranVirtuel E;
     auto* f = Montrer(E, 96, sombre);
     InitialiserFormeParDefaut(*f);  // what the program does to each form it makes
-    RepeindreToutesLesFenetres();
-    E.Pilote.JusquAuRepos();
-    const TImage image = E.Pilote.Image(f->Fenetre().Id());
-    const auto couleur = [&](const TControl& AControle, TPoint APoint) {
-      const TPoint p = f->ScreenToClient(AControle.ClientToScreen(APoint));
-      return image.Couleur(p.X, p.Y);
-    };
-    const TColor fond = CouleurFondForme();
-    EXPECT_EQ(f->Color(), fond);
-    EXPECT_EQ(couleur(*f, {5, f->LabelTitreProduit->Top() + 2}), fond) << "the form itself";
-    EXPECT_EQ(couleur(*f->ImageClient, {1, 1}), fond) << "the program's picture";
-    EXPECT_EQ(couleur(*f->FrameLanceur, {2, f->FrameLanceur->Height() - 3}), fond) << "the frame";
-    EXPECT_EQ(couleur(*f->FrameLanceur->Image1, {1, 1}), fond) << "the state's picture";
-    TCustomControl* panneau = f->FrameLanceur->PanelPrincipal;
-    EXPECT_EQ(couleur(*panneau, {panneau->Width() - 2, panneau->Height() - 2}), fond) << "the content's panel";
+    for (bool changement : {false, true}) {
+      SCOPED_TRACE(changement ? "after the change of theme" : "as made");
+      if (changement) Skin()->SetThemeSombre(!sombre);
+      RepeindreToutesLesFenetres();
+      E.Pilote.JusquAuRepos();
+      const TImage image = E.Pilote.Image(f->Fenetre().Id());
+      const auto couleur = [&](const TControl& AControle, TPoint APoint) {
+        const TPoint p = f->ScreenToClient(AControle.ClientToScreen(APoint));
+        return image.Couleur(p.X, p.Y);
+      };
+      const TColor fond = CouleurFondForme();
+      EXPECT_EQ(f->Color(), fond);
+      EXPECT_EQ(couleur(*f, {5, f->LabelTitreProduit->Top() + 2}), fond) << "the form itself";
+      EXPECT_EQ(couleur(*f->ImageClient, {1, 1}), fond) << "the program's picture";
+      EXPECT_EQ(couleur(*f->FrameLanceur, {2, f->FrameLanceur->Height() - 3}), fond) << "the frame";
+      EXPECT_EQ(couleur(*f->FrameLanceur->Image1, {1, 1}), fond) << "the state's picture";
+      TCustomControl* panneau = f->FrameLanceur->PanelPrincipal;
+      EXPECT_EQ(couleur(*panneau, {panneau->Width() - 2, panneau->Height() - 2}), fond) << "the content's panel";
+    }
     f->Hide();
     Etat.reset();
     delete f;
