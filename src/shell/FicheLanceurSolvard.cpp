@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "core/SingletonDictionnaireExtensions.h"
+#include "graphics/VrJeuxCouleurs.h"
 #include "graphics/VrRessourcesImages.h"
 #include "net/GestionException.h"
 #include "core/ImplInformationApplication.h"
@@ -71,6 +72,18 @@ class TBandeMenus : public TCustomControl {
  private:
   const TVrToolBar& FMenus;  // the form's, made before the band and freed with it
 };
+
+// The line under the product's title: black on the light theme, white on the dark one (black was
+// lost on its dark grey), following a change of theme.
+class TSeparateurTitre : public TCustomControl {
+ public:
+  using TCustomControl::TCustomControl;
+  void EffacerFond(TCanvas& C) override {
+    C.Brush.Color = CouleurBlancOuNoir();
+    C.Brush.Style = TBrushStyle::bsSolid;
+    C.FillRect(ClientRect());
+  }
+};
 }  // namespace
 
 void TFicheLanceurSolvard::DefinirServices(IPtr<ISessionsClientsHttp> ASessions, IPtr<IAttente> AAttente) {
@@ -93,7 +106,8 @@ std::function<void(TForm*, const std::string&)>& TFicheLanceurSolvard::Afficheur
 }
 
 TFicheLanceurSolvard::TFicheLanceurSolvard(TComponent* AOwner, IPtr<IInformationApplication> AInfo)
-    : TForm(AOwner), FInfo(std::move(AInfo)), FSessions(ServicesFiche().Sessions), FAttente(ServicesFiche().Attente) {
+    : TForm(AOwner), FInfo(std::move(AInfo)), FSessions(ServicesFiche().Sessions), FAttente(ServicesFiche().Attente),
+      FFondDuTheme(CouleurFondForme()) {
   SetCaption(FInfo ? FInfo->TitreVersion(4, OTV_AvecGenre | OTV_AvecArchitecture) : std::string("Solvard"));
   Position = TPosition::poScreenCenter;
   KeyPreview = true;  // the menu's keys, whatever has the focus
@@ -171,10 +185,9 @@ TFicheLanceurSolvard::TFicheLanceurSolvard(TComponent* AOwner, IPtr<IInformation
   ImageClient = new TImageProgramme(this);
   ImageClient->SetParent(this);
   ImageClient->SetBounds(556, 8 + m, 44, 48);
-  PanelSeparateur = new TCustomControl(this);
+  PanelSeparateur = new TSeparateurTitre(this);
   PanelSeparateur->SetParent(this);
   PanelSeparateur->SetBounds(20, 58 + m, 580, 1);
-  PanelSeparateur->SetColor(clBlack);
   FrameLanceur = new TFrameLanceurSolvard(this);
   FrameLanceur->SetParent(this);
   FrameLanceur->SetBounds(0, 60 + m, 620, 400);
@@ -198,6 +211,15 @@ TFicheLanceurSolvard::TFicheLanceurSolvard(TComponent* AOwner, IPtr<IInformation
     Update();
     Application().Terminate();
   };
+}
+
+void TFicheLanceurSolvard::EffacerFond(TCanvas& C) {
+  const TColor theme = CouleurFondForme();
+  if (theme != FFondDuTheme) {
+    if (Color() == FFondDuTheme) SetColor(theme);
+    FFondDuTheme = theme;
+  }
+  TForm::EffacerFond(C);
 }
 
 TToolButton* TFicheLanceurSolvard::BoutonDe(TMenuItem* AMenu) const {

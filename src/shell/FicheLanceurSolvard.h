@@ -102,6 +102,11 @@ class TFicheLanceurSolvard : public TForm {
   // Height of the menu band above the title.
   static constexpr int KHauteurMenu = 26;
 
+ protected:
+  // Given the theme's form colour (as the program gives it to its windows), the window takes the
+  // new theme's through a change of theme; its panels take the window's.
+  void EffacerFond(TCanvas& C) override;
+
  private:
   void PlacerDrapeau();
   // The tool-bar action of each top menu (owned by the window).
@@ -111,6 +116,7 @@ class TFicheLanceurSolvard : public TForm {
   IPtr<IAttente> FAttente;
   int FRequetesEnCours = 0;  // the button's actions running (each may wait for the service)
   bool FFermetureDemandee = false;
+  TColor FFondDuTheme;  // the theme's form colour when the window last painted
 };
 
 // The country's flag: the picture drawn proportionally, centred.

@@ -4,12 +4,14 @@
 
 #include "core/I_MessageSimple.h"
 #include "forms/VrMerePatience.h"
+#include "graphics/VrJeuxCouleurs.h"
 #include "core/ProcessusExterne.h"
 #include "core/SingletonDictionnaireExtensions.h"
 #include "core/ImplInformationApplication.h"
 #include "platform/fs/DossiersSysteme.h"
 #include "platform/rtl/Format.h"
 #include "platform/ui/Application.h"
+#include "shell/OutilsLanceur.h"
 
 TypeCoordonneesEditeur CoordonneesEditeur(const IPtr<IInformationApplication>&) {
   return {"Tremalin", "Rennes", "02 99 00 00 00", "https://www.tremalin.test", "hebergement@tremalin.test"};
@@ -17,13 +19,25 @@ TypeCoordonneesEditeur CoordonneesEditeur(const IPtr<IInformationApplication>&) 
 
 namespace {
 
-TLabel* Label(TWinControl* AParent, const std::string& ATexte, int AX, int AY, int AW) {
-  auto* l = new TLabel(AParent);
+// ALabel: a label of a kind of its own, else a plain one.
+TLabel* Label(TWinControl* AParent, const std::string& ATexte, int AX, int AY, int AW, TLabel* ALabel = nullptr) {
+  TLabel* l = ALabel ? ALabel : new TLabel(AParent);
   l->SetParent(AParent);
   l->SetBounds(AX, AY, AW, 22);
   l->SetCaption(ATexte);
   return l;
 }
+
+// A link: underlined, in the blue of the theme in use (pure blue on light, light blue on dark,
+// where pure blue is unreadable), following a change of theme while the window is open.
+class TLabelLien : public TLabel {
+ public:
+  using TLabel::TLabel;
+  void Paint() override {
+    Font().Color = CouleurBleue(false);
+    TLabel::Paint();
+  }
+};
 
 TButton* Bouton(TForm* AParent, const std::string& ATexte, int AX, int AY, int AW) {
   auto* b = new TButton(AParent);
@@ -42,9 +56,7 @@ void Ouvrir(const std::string& AAdresse) { LancerProcessusExterne(AAdresse, "", 
 void TImageProgramme::Paint() {
   TCanvas& c = Canvas();
   const TRect r = ClientRect();
-  c.Brush.Style = TBrushStyle::bsSolid;
-  c.Brush.Color = Color();
-  c.FillRect(r);
+  RemplirCouleurDeSaForme(*this, c);
   // The 64-unit drawing of the desktop icon, scaled into the largest centred square.
   const int cote = std::min(r.Width(), r.Height());
   const int x0 = (r.Width() - cote) / 2, y0 = (r.Height() - cote) / 2;
@@ -93,22 +105,21 @@ TFicheAPropos::TFicheAPropos(TComponent* AOwner, IPtr<IInformationApplication> A
   Label(this, c.Ville, 40, h + 124, largeur - 60);
   // The names right-justified in their column, the values beside them.
   int y = h + 156;
-  const auto ligne = [&](const std::string& ANom, const std::string& AValeur) {
+  const auto ligne = [&](const std::string& ANom, const std::string& AValeur, bool ALien = false) {
     auto* nom = new TVrLabel(this);
     nom->SetParent(this);
     nom->Alignement = DT_RIGHT;
     nom->SetBounds(20, y, 120, 22);
     nom->SetCaption(ANom);
     LabelsNoms.push_back(nom);
-    TLabel* valeur = Label(this, AValeur, 150, y, largeur - 170);
+    TLabel* valeur = Label(this, AValeur, 150, y, largeur - 170, ALien ? new TLabelLien(this) : nullptr);
     y += 24;
     return valeur;
   };
   ligne(LoadResString(Fiche_APropos_RS_Telephone), c.Telephone)->Font().Style = fsBold;
-  LabelAdresseEMail = ligne(LoadResString(Fiche_APropos_RS_Email), c.Email);
-  LabelWeb = ligne(LoadResString(Fiche_APropos_RS_Web), c.SiteWeb);
+  LabelAdresseEMail = ligne(LoadResString(Fiche_APropos_RS_Email), c.Email, true);
+  LabelWeb = ligne(LoadResString(Fiche_APropos_RS_Web), c.SiteWeb, true);
   for (TLabel* l : {LabelAdresseEMail, LabelWeb}) {
-    l->Font().Color = TColor(0xFF0000);
     l->Font().Style = fsUnderline;
     l->Cursor = crHandPoint;
   }

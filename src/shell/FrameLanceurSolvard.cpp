@@ -1,5 +1,7 @@
 #include "shell/FrameLanceurSolvard.h"
 
+#include "shell/OutilsLanceur.h"
+
 // ---- TImageEtat ----
 
 void TImageEtat::DefinirNom(const std::string& ANom) {
@@ -10,9 +12,7 @@ void TImageEtat::DefinirNom(const std::string& ANom) {
 void TImageEtat::Paint() {
   TCanvas& c = Canvas();
   const TRect r = ClientRect();
-  c.Brush.Style = TBrushStyle::bsSolid;
-  c.Brush.Color = Color();
-  c.FillRect(r);
+  RemplirCouleurDeSaForme(*this, c);
   const bool ok = FNom == "HebergementCertificatOk";
   const bool connexion = FNom == "HebergementConnexionConsole";
   c.Brush.Color = ok ? TColor(0x3C9A3C) : connexion ? TColor(0xA85F1F) : TColor(0x3050C0);
@@ -26,7 +26,11 @@ void TImageEtat::Paint() {
   c.DrawText(ok ? "\xE2\x9C\x93" : connexion ? "\xE2\x86\x92" : "!", t, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 }
 
+void TPanneauLanceur::EffacerFond(TCanvas& C) { RemplirCouleurDeSaForme(*this, C); }
+
 // ---- TFrameLanceurSolvard ----
+
+void TFrameLanceurSolvard::EffacerFond(TCanvas& C) { RemplirCouleurDeSaForme(*this, C); }
 
 TFrameLanceurSolvard::TFrameLanceurSolvard(TComponent* AOwner) : TCustomControl(AOwner) {
   SetBounds(0, 0, 620, 400);
@@ -37,7 +41,7 @@ TFrameLanceurSolvard::TFrameLanceurSolvard(TComponent* AOwner) : TCustomControl(
   LabelIndication->SetParent(this);
   LabelIndication->SetBounds(100, 6, 500, 80);
   LabelIndication->Font().SetSize(10);
-  PanelPrincipal = new TCustomControl(this);
+  PanelPrincipal = new TPanneauLanceur(this);
   PanelPrincipal->SetParent(this);
   PanelPrincipal->SetBounds(100, 90, 500, 230);
   BoutonValider = new TButton(this);

@@ -9,6 +9,15 @@
 #include "shell/FramesLanceur.h"
 
 // The picture of a state, drawn: a round badge coloured after its name (certificate present or not).
+// A panel of the launcher, in its form's colour.
+class TPanneauLanceur : public TCustomControl {
+ public:
+  using TCustomControl::TCustomControl;
+
+ protected:
+  void EffacerFond(TCanvas& C) override;
+};
+
 class TImageEtat : public TCustomControl {
  public:
   using TCustomControl::TCustomControl;
@@ -45,6 +54,10 @@ class TFrameLanceurSolvard : public TCustomControl {
   TLabel* LabelIndication = nullptr;
   TCustomControl* PanelPrincipal = nullptr;
   TButton* BoutonValider = nullptr;
+
+ protected:
+  // In its form's colour.
+  void EffacerFond(TCanvas& C) override;
 
  private:
   TFrameLanceur* FContenu = nullptr;

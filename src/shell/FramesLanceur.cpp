@@ -49,6 +49,8 @@ std::string NomChamp(const TLabel* ALabel) {
 
 TFrameLanceur::TFrameLanceur(TComponent* AOwner) : TCustomControl(AOwner) { SetBounds(0, 0, 480, 200); }
 
+void TFrameLanceur::EffacerFond(TCanvas& C) { RemplirCouleurDeSaForme(*this, C); }
+
 TLabel* TFrameLanceur::AjouterLabel(const std::string& ACaption, int ATop, int ALeft, int AWidth) {
   auto* l = new TLabel(this);
   l->SetParent(this);

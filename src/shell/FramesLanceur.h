@@ -107,6 +107,8 @@ class TFrameLanceur : public TCustomControl {
   std::function<void()> OnSaisie;
 
  protected:
+  // In its form's colour.
+  void EffacerFond(TCanvas& C) override;
   TLabel* AjouterLabel(const std::string& ACaption, int ATop, int ALeft = 0, int AWidth = 200);
   template <class E>
   E* AjouterEdit(int ATop, int ALeft) {

@@ -7,8 +7,20 @@
 #include "net/ExceptionAvecTitre.h"
 #include "net/GestionException.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Formes.h"
 #include "platform/ws/BoucleEvenements.h"
 #include "shell/ApplicationInstallation.h"
+
+TColor CouleurDeSaForme(const TControl& AControle) {
+  const TForm* f = AControle.FormeParente();
+  return f ? f->Color() : AControle.Color();
+}
+
+void RemplirCouleurDeSaForme(const TControl& AControle, TCanvas& C) {
+  C.Brush.Color = CouleurDeSaForme(AControle);
+  C.Brush.Style = TBrushStyle::bsSolid;
+  C.FillRect(AControle.ClientRect());
+}
 
 std::string RemplacerPremier(std::string ATexte, const std::string& AMotif, const std::string& AValeur) {
   const size_t p = ATexte.find(AMotif);

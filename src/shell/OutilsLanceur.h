@@ -4,7 +4,11 @@
 #include <exception>
 #include <string>
 
+#include "platform/canvas/Couleur.h"
 #include "platform/rtl/ResourceString.h"
+
+class TControl;
+class TCanvas;
 
 RESOURCESTRING(OutilsLanceur_RS_InterrompuParFermeture,
                "La demande en cours auprès du service d'hébergement a été interrompue : le programme a été fermé.");
@@ -13,6 +17,12 @@ RESOURCESTRING(OutilsLanceur_RS_InterrompuParFermeture,
 // the hosting service, or the wait for the certificate, was running: nothing was installed nor
 // opened.
 inline constexpr int CodeSortieLanceurInterrompu = 3;
+
+// The colour of the form AControle stands on (its own outside any form): the launcher's panels and
+// pictures take it, so that no band of another grey shows where one ends.
+TColor CouleurDeSaForme(const TControl& AControle);
+// Fills AControle's client area with the colour of its form.
+void RemplirCouleurDeSaForme(const TControl& AControle, TCanvas& C);
 
 // The text with the first occurrence of AMotif replaced by AValeur.
 std::string RemplacerPremier(std::string ATexte, const std::string& AMotif, const std::string& AValeur);

@@ -129,7 +129,7 @@ TEST_F(FichesLanceur, TheActiveLanguageIsSelected) {
 
 // "A propos ..." and the language choice on a screen at 192 pixels per inch, in both themes: twice
 // their size at 96, whole.
-class ImagesFichesLanceur : public FichesLanceur, public ::testing::WithParamInterface<std::tuple<int, bool>> {
+class ThemesFichesLanceur : public FichesLanceur {
  protected:
   void TearDown() override {
     DefinirDPIEcranCourant(0);
@@ -139,6 +139,7 @@ class ImagesFichesLanceur : public FichesLanceur, public ::testing::WithParamInt
     InstallerTheme(TTheme::DepuisRessource("THEME_VR"));
   }
 };
+class ImagesFichesLanceur : public ThemesFichesLanceur, public ::testing::WithParamInterface<std::tuple<int, bool>> {};
 
 TEST_P(ImagesFichesLanceur, TheWindowAt192MatchesItsReference) {
   const auto [fenetre, sombre] = GetParam();
@@ -164,6 +165,43 @@ TEST_P(ImagesFichesLanceur, TheWindowAt192MatchesItsReference) {
   ComparerAvecReference(E.Pilote.Image(f->Fenetre().Id()),
                         std::string(fenetre == 0 ? "lanceur_a_propos_192_" : "lanceur_choix_langue_192_") + (sombre ? "sombre" : "clair"));
   f->Hide();
+}
+
+// The about box's links are drawn in the theme's blue: pure blue on the light theme, light blue on
+// the dark one (pure blue was unreadable there), following a change of theme while it is open.
+TEST_F(ThemesFichesLanceur, TheLinksTakeTheThemesBlue) {
+  InstallerServicesFormes();
+  InstallerCouleursSystemeTheme();
+  IPtr<IGestionSkin> skin;
+  ASSERT_TRUE(TSingletonDictionnaireExtensions::TryGet(skin));
+  TFicheAPropos f(nullptr, Info);
+  f.Show();
+  E.Pilote.JusquAuRepos();
+  // How many pixels of the link's label are of AColour, or near it (the text is smoothed).
+  const auto pixels = [&](TLabel* ALien, TColor ACouleur) {
+    const TImage image = E.Pilote.Image(f.Fenetre().Id());
+    const TPoint o = f.ScreenToClient(ALien->ClientToScreen({0, 0}));
+    int n = 0;
+    for (int y = o.Y; y < o.Y + ALien->Height(); ++y)
+      for (int x = o.X; x < o.X + ALien->Width(); ++x) {
+        const TColor c = image.Couleur(x, y);
+        n += std::max({std::abs(RougeDe(c) - RougeDe(ACouleur)), std::abs(VertDe(c) - VertDe(ACouleur)),
+                       std::abs(BleuDe(c) - BleuDe(ACouleur))}) <= 48;
+      }
+    return n;
+  };
+  for (bool sombre : {true, false}) {
+    SCOPED_TRACE(sombre ? "dark" : "light");
+    skin->SetThemeSombre(sombre);
+    E.Pilote.JusquAuRepos();
+    for (TLabel* lien : {f.LabelAdresseEMail, f.LabelWeb}) {
+      EXPECT_GT(pixels(lien, sombre ? CouleurBleue(true) : clBlue), 20) << lien->Caption();
+      if (sombre) {
+        EXPECT_EQ(pixels(lien, clBlue), 0) << lien->Caption();
+      }
+    }
+  }
+  f.Hide();
 }
 
 INSTANTIATE_TEST_SUITE_P(FenetresThemes, ImagesFichesLanceur, ::testing::Combine(::testing::Values(0, 1), ::testing::Bool()),

@@ -21,6 +21,7 @@
 #include "core/ClientHttp.h"
 #include "platform/ui/EcranVirtuel.h"
 #include "shell/FicheLanceurSolvard.h"
+#include "shell/FichesLanceur.h"
 #include "shell/FrameLanceurSolvard.h"
 #include "shell/FramesLanceur.h"
 #include "shell/GestionEtatApplicationTm.h"
@@ -123,6 +124,64 @@ TEST_F(LanceurHauteResolution, TheBandRightOfTheMenusFollowsAChangeOfTheme) {
   f->Hide();
   Etat.reset();
   delete f;
+}
+
+// The line under the product's title is black on the light theme and white on the dark one, and
+// follows a change of theme (black, it was lost on the dark theme's grey).
+TEST_F(LanceurHauteResolution, TheTitlesUnderlineTakesTheThemesTextColour) {
+  TEcranVirtuel E;
+  auto* f = Montrer(E, 96, false);
+  const auto couleurLigne = [&] {
+    const TImage image = E.Pilote.Image(f->Fenetre().Id());
+    const TPoint p = f->ScreenToClient(TEcranVirtuel::Centre(*f->PanelSeparateur));
+    return image.Couleur(p.X, p.Y);
+  };
+  EXPECT_EQ(couleurLigne(), clBlack);
+  Skin()->SetThemeSombre(true);
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(couleurLigne(), clWhite);
+  Skin()->SetThemeSombre(false);
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(couleurLigne(), clBlack);
+  f->Hide();
+  Etat.reset();
+  delete f;
+}
+
+// The program gives its forms the theme's form colour (F8F8F8 on the light theme, where the panels
+// kept the buttons' F0F0F0: a band of another grey under the title): the window's panels, its
+// content frame and its pictures take their form's colour, in both themes, and the window takes
+// the new theme's when the desktop's theme changes while it is open.
+TEST_F(LanceurHauteResolution, ThePanelsTakeTheirFormsColour) {
+  for (bool sombre : {false, true}) {
+    SCOPED_TRACE(sombre ? "dark, then light" : "light, then dark");
+    TEcranVirtuel E;
+    auto* f = Montrer(E, 96, sombre);
+    InitialiserFormeParDefaut(*f);  // what the program does to each form it makes
+    for (bool changement : {false, true}) {
+      SCOPED_TRACE(changement ? "after the change of theme" : "as made");
+      if (changement) Skin()->SetThemeSombre(!sombre);
+      RepeindreToutesLesFenetres();
+      E.Pilote.JusquAuRepos();
+      const TImage image = E.Pilote.Image(f->Fenetre().Id());
+      const auto couleur = [&](const TControl& AControle, TPoint APoint) {
+        const TPoint p = f->ScreenToClient(AControle.ClientToScreen(APoint));
+        return image.Couleur(p.X, p.Y);
+      };
+      const TColor fond = CouleurFondForme();
+      EXPECT_EQ(f->Color(), fond);
+      EXPECT_EQ(couleur(*f, {5, f->LabelTitreProduit->Top() + 2}), fond) << "the form itself";
+      EXPECT_EQ(couleur(*f->ImageClient, {1, 1}), fond) << "the program's picture";
+      EXPECT_EQ(couleur(*f->FrameLanceur, {2, f->FrameLanceur->Height() - 3}), fond) << "the frame";
+      EXPECT_EQ(couleur(*f->FrameLanceur->Image1, {1, 1}), fond) << "the state's picture";
+      TCustomControl* panneau = f->FrameLanceur->PanelPrincipal;
+      EXPECT_EQ(couleur(*panneau, {panneau->Width() - 2, panneau->Height() - 2}), fond) << "the content's panel";
+    }
+    f->Hide();
+    Etat.reset();
+    delete f;
+    DesinstallerServicesFormes();
+  }
 }
 
 std::string NomFichierEtat(int AEtat) {

@@ -1,6 +1,6 @@
 // The program's windows on Wayland: a headless Weston (pixman renderer, a runtime folder of its
 // own) started by the test, the GTK backend on its Wayland side. The launcher's window, a message
-// box, a popup menu, a drop-down list and, at scale 2, the HTTP configuration dialog are opened; each window is found in Weston's screenshot
+// box, a popup menu, a drop-down list and, at scale 2, the HTTP configuration dialog and an error box in each theme are opened; each window is found in Weston's screenshot
 // and must show what the program drew (the headless picture of the same window), and pop-ups must
 // stand where the program put them relative to their window. The compositor places top-level
 // windows itself: the test finds them wherever they are. Headless Weston has no input device, so
@@ -22,6 +22,7 @@
 #include "core/SingletonDictionnaireExtensions.h"
 #include "graphics/VrJeuxCouleurs.h"
 #include "forms/GestionSkin.h"
+#include "forms/VrMessagesNCheckBox.h"
 #include "forms/ServicesFormes.h"
 #include "forms/VrBoiteDeDialogue.h"
 #include "forms/VrComboBox.h"
@@ -350,3 +351,61 @@ TEST_F(WaylandEchelleDeux, TheHttpDialogIsWholeAtTwiceItsSize) {
   EXPECT_EQ(largeurColonne, largeurListe);
   EXPECT_TRUE(vu) << "the window is not shown pixel for pixel as the program drew it";
 }
+
+// An error box on an output at scale 2, in each theme: the window on the screen is the one the
+// program laid out, at the size it asked for (the toolkit's decorations around a window are not
+// taken off its size: it was 52 logical pixels too small each way, its text cut and its right edge
+// missing), and the box looks as its reference.
+class WaylandErreurEchelleDeux : public WaylandEchelleDeux, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(WaylandErreurEchelleDeux, AnErrorBoxIsWholeAtTheSizeItAskedFor) {
+  const bool sombre = GetParam();
+  IPtr<IGestionSkin> skin;
+  ASSERT_TRUE(TSingletonDictionnaireExtensions::TryGet(skin));
+  skin->SetThemeSombre(sombre);
+  TForm* principale = Application().CreateForm<TForm>();
+  principale->SetCaption("Solvard principale");
+  principale->SetBounds(20, 20, 500, 300);
+  principale->Show();
+  AttendreAffichage(*principale);
+  auto garde = GarderDialogues();
+  bool vu = false, trouve = false;
+  TRect demandees, finales;
+  TImage dessin;
+  TTimer sonde;
+  sonde.SetInterval(50);
+  sonde.OnTimer = [&] {
+    auto* d = FormeVisible<TVrErreurNCheckBox>();
+    if (vu || !d) return;
+    // The size the box laid itself out at, as soon as it shows.
+    if (demandees.Width() == 0) demandees = d->Fenetre().Bornes();
+    if (d->Fenetre().ImagesAffichees() == 0) return;
+    vu = true;
+    AttendreAffichage(*d);
+    Pomper(*S, 500);
+    finales = d->Fenetre().Bornes();
+    dessin = d->Fenetre().Tampon();
+    const TImage ecran = Capturer(sombre ? "erreur_echelle2_sombre" : "erreur_echelle2");
+    trouve = !ecran.Empty() && Trouver(ecran, dessin).has_value();
+    for (TGenreEvenement g : {TGenreEvenement::geToucheBas, TGenreEvenement::geToucheHaut}) {
+      TEvenementFenetre e;
+      e.Genre = g;
+      e.Fenetre = d->Fenetre().Id();
+      e.Touche = VK_ESCAPE;
+      S->Empiler(e);
+    }
+  };
+  sonde.SetEnabled(true);
+  (void)AfficherErreurSimple("Le certificat n'a pas pu être installé dans le magasin personnel.", "Installation du certificat");
+  sonde.SetEnabled(false);
+  garde.reset();
+  skin->SetThemeSombre(false);
+  ASSERT_TRUE(vu) << "the box did not show";
+  EXPECT_EQ(finales.Width(), demandees.Width());
+  EXPECT_EQ(finales.Height(), demandees.Height());
+  EXPECT_TRUE(trouve) << "the box on the screen is not the one drawn";
+  ComparerAvecReference(dessin, sombre ? "wayland_erreur_echelle2_sombre" : "wayland_erreur_echelle2");
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, WaylandErreurEchelleDeux, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& AInfo) { return AInfo.param ? "Sombre" : "Clair"; });

@@ -216,6 +216,10 @@ photo menu-configuration
 regarder; avant_clic=$empreinte
 xdotool mousemove "$((X + 65 * e))" "$((Y + 113 * e))" click 1
 apres_clic
+# The picture is the about box's, not another window's the click opened ("Mise à jour ..." at 2x).
+timeout 5 xdotool search --onlyvisible --name "^A propos$" >/dev/null || {
+  echo "the about box did not open; windows:"; timeout 5 xdotool search --onlyvisible --name "" getwindowname %@ 2>/dev/null | head -20
+  import -window root "$artefacts/a-propos.png"; exit 1; }
 photo a-propos
 regarder; avant_clic=$empreinte
 xdotool key Escape

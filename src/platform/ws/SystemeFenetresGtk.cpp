@@ -204,6 +204,11 @@ class TFenetreGtk : public TFenetreSysteme {
     TFenetreSysteme::SetCadre(ADecoree, ARedimensionnable, AMaximisable);
     if (FGenre == TGenreFenetre::gfPopup || FGenre == TGenreFenetre::gfBulle) return;
     gtk_window_set_decorated(GTK_WINDOW(FWidget), ADecoree);
+    // The window was realized with the toolkit's client-side decorations (Wayland's title bar and
+    // shadow); without them the toolkit no longer updates the shadow's extent it told GDK, which
+    // would then take it off every size the compositor gives: the window would shrink by it.
+    if (!ADecoree)
+      if (GdkWindow* g = gtk_widget_get_window(FWidget)) gdk_window_set_shadow_width(g, 0, 0, 0, 0);
     gtk_window_set_resizable(GTK_WINDOW(FWidget), ARedimensionnable);
     DemanderTailleZone();
   }
