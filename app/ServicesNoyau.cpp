@@ -2,6 +2,7 @@
 
 #include "core/GestionIcu.h"
 #include "core/HooksTraduction.h"
+#include "core/OptionsWrapper.h"
 #include "ipc/GestionAttenteMaxInterlocuteur.h"
 #include "ipc/ImplGestionGlobaleEvenements.h"
 
@@ -19,8 +20,11 @@ void RecenserServicesNoyau() {
 
 void InstallerServicesNoyau() {
   InstallerTraductions();
-  // The program's sorted string lists follow the user's collation.
+  // The program's sorted string lists and sets of strings follow the user's collation.
   InstallerComparateurListeChaines();
+  InstallerComparateurEnsembleChaines();
+  // The application's initialisation reads the registered options files.
+  TOptionsWrapper::InstallerLectureAuDemarrage();
   RecenserServicesNoyau();
 }
 

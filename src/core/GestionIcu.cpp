@@ -200,14 +200,6 @@ int CompareStringLcid(uint32_t ALcid, uint32_t ADrapeaux, std::string_view A, st
   return CompareStringLocale(ALcid == LOCALE_INVARIANT ? &invariant : nullptr, ADrapeaux, A, B);
 }
 
-namespace {
-[[maybe_unused]] const bool GOrdreEnsemblesChaines = (AjouterRoutineInitialisation([] {
-                                                       static std::once_flag fait;
-                                                       std::call_once(fait, &InstallerComparateurEnsembleChaines);
-                                                     }),
-                                                     true);
-}  // namespace
-
 void InstallerComparateurListeChaines() {
   TypeListe<std::string>::SetComparateur(
       [](const std::string& A, const std::string& B) { return CompareStringLocale(nullptr, 0, A, B) - 2; });

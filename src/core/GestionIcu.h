@@ -86,8 +86,8 @@ bool EchecIcu(int AStatut);
 // Every locale-aware comparison of the program: ALocale null for the user's locale, empty for the
 // invariant one. Returns CSTR_LESS_THAN, CSTR_EQUAL or CSTR_GREATER_THAN.
 int CompareStringLocale(const std::string* ALocale, uint32_t ADrapeaux, std::string_view A, std::string_view B);
-// Makes the user's locale (case counts) the order of every TypeEnsemble<std::string>; added to the
-// application's initialisation routines, so that it runs once, before any set of strings is filled.
+// Makes the user's locale (case counts) the order of every TypeEnsemble<std::string>; the program's
+// entry calls it once at start-up, before any set of strings is filled.
 void InstallerComparateurEnsembleChaines();
 // Makes the user's locale (case counts) the order of the program's sorted string lists
 // (TypeListe<std::string>, the toolkit's default string comparer); the program's entry calls it

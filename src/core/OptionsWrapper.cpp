@@ -43,11 +43,12 @@ std::string TexteDateHeure(TDateTime AValeur) {
   if (AValeur != std::trunc(AValeur)) format += " hh:nn:ss";
   return FormatDateTime(format, AValeur, p);
 }
-
-// The start-up reading of the registered wrappers' files runs when the application initialises.
-[[maybe_unused]] const bool GLectureAuDemarrage =
-    (AjouterRoutineInitialisation([] { TOptionsWrapper::LireFichiersRecenses(); }), true);
 }  // namespace
+
+void TOptionsWrapper::InstallerLectureAuDemarrage() {
+  static std::once_flag fait;
+  std::call_once(fait, [] { AjouterRoutineInitialisation([] { TOptionsWrapper::LireFichiersRecenses(); }); });
+}
 
 TOptionsWrapper::TOptionsWrapper() = default;
 TOptionsWrapper::~TOptionsWrapper() = default;

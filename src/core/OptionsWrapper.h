@@ -84,6 +84,9 @@ class TOptionsWrapper {
   static void RecenserClasse(TFabrique AFabrique);
   // Start-up reading: each registered wrapper reads its file once, then the list is forgotten.
   static void LireFichiersRecenses();
+  // Adds that reading to the application's initialisation (once, whatever the calls); the
+  // program's entry calls it at start-up.
+  static void InstallerLectureAuDemarrage();
   // The question asked before reading a file when the program has no command-line parameter
   // (true: read). Without one, such a file is not read.
   static void DefinirQuestionLecture(std::function<bool(const std::string& AQuestion)> AQuestion);

@@ -68,13 +68,7 @@ TEST_F(GestionIcu, SetsOfStringsFollowTheUserLocaleOnceInstalled) {
   // In a child process: the class comparer of a set type is replaced once for the whole process.
   EXPECT_EXIT(
       {
-        // Installed by the application's initialisation (other routines may refuse here; the
-        // option files are looked for in an empty folder).
-        TOptionsWrapper::DefinirDossierOptions(std::filesystem::temp_directory_path() / "solvard_icu_sans_options");
-        try {
-          InitialiserApplication();
-        } catch (const Exception&) {
-        }
+        InstallerComparateurEnsembleChaines();  // as the program's entry does
         auto e = TypeEnsemble<std::string>::Creer({"B", "a"});
         std::exit(e.Lire(0) == "a" ? 0 : 1);
       },

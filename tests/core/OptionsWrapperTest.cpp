@@ -252,6 +252,7 @@ TEST_F(OptionsWrapper, RegisteredFilesAreReadOnceWhenTheApplicationInitialises) 
   // In a child process: the initialisation changes process-wide state (the set orders). The
   // dictionary check, added last when this program installed the translation hooks, may refuse.
   auto initialiser = [] {
+    TOptionsWrapper::InstallerLectureAuDemarrage();  // as the program's entry does
     try {
       InitialiserApplication();
     } catch (const Exception&) {

@@ -9,6 +9,7 @@ symboles=$(nm -C "$programme")
 manquants=0
 for attendu in "InstallerHooksTraduction()" "VerifierDictionnaireTraductions()" "RecenserGestionGlobaleEvenements()" \
   "TGestionGlobaleEvenements::TGestionGlobaleEvenements()" "TPatienceInterlocuteur::TPatienceInterlocuteur(bool)" \
+  "InstallerComparateurEnsembleChaines()" "TOptionsWrapper::InstallerLectureAuDemarrage()" \
   "xi::TDbgXi::EvaluerChamps(xi::TCustomXi*)" "xi::TDbgXi::EvaluerArticles(xi::TCustomXi*, xi::TIndexXi*, int, int)"; do
   if ! grep -qF -- "$attendu" <<<"$symboles"; then echo "not in the program: $attendu"; manquants=1; fi
 done
