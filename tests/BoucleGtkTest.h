@@ -11,6 +11,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <utility>
 #include <string>
@@ -19,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/canvas/Image.h"
 #include "platform/ui/Application.h"
 #include "platform/ws/SystemeFenetres.h"
 #include "xvfb/ServeurX.h"
@@ -151,6 +154,51 @@ inline bool ExecuterSeulDansUnAutreProcessus(std::string& ASortie) {
     return false;
   }
   return WIFEXITED(statut) && WEXITSTATUS(statut) == 0;
+}
+
+// For a case that needs a process of its own (GTK takes its display and its scale once a process):
+// outside that process, runs the test under way alone in a new one, with AVariable set to ACas and
+// the variables of AEnvironnement, takes its result (skipped as it was there) and answers true: the
+// caller returns. In that process it answers false, and the case goes on.
+inline bool DansUnProcessusAPart(const char* AVariable, const char* ACas,
+                                 const std::vector<std::pair<const char*, const char*>>& AEnvironnement = {}) {
+  const char* enfant = std::getenv(AVariable);
+  if (enfant && std::string_view(enfant) == ACas) return false;
+  setenv(AVariable, ACas, 1);
+  for (const auto& [nom, valeur] : AEnvironnement) setenv(nom, valeur, 1);
+  std::string sortie;
+  const bool reussi = ExecuterSeulDansUnAutreProcessus(sortie);
+  unsetenv(AVariable);
+  for (const auto& variable : AEnvironnement) unsetenv(variable.first);
+  if (reussi && sortie.find("[  SKIPPED ]") != std::string::npos)
+    [&] { GTEST_SKIP() << sortie; }();
+  else
+    EXPECT_TRUE(reussi) << "alone in a process of its own:\n" << sortie;
+  return true;
+}
+
+// Gives the X server AAffichage the resolution a desktop at that scale gives its programs
+// (Xft.dpi); false when xrdb could not.
+inline bool DefinirXftDpi(const std::string& AAffichage, int ADpi) {
+  const std::string ressources = std::filesystem::temp_directory_path() / ("solvard-xft-" + std::to_string(getpid()));
+  std::ofstream(ressources) << "Xft.dpi: " << ADpi << "\n";
+  const pid_t xrdb = LancerProgramme({"xrdb", "-display", AAffichage, "-merge", ressources});
+  int statut = 0;
+  if (xrdb > 0) waitpid(xrdb, &statut, 0);
+  std::filesystem::remove(ressources);
+  return xrdb > 0 && WIFEXITED(statut) && WEXITSTATUS(statut) == 0;
+}
+
+// A picture of the whole screen of AAffichage, empty when it could not be taken.
+inline TImage CapturerEcran(TSystemeFenetres& S, const std::string& AAffichage) {
+  TImage ecran;
+  const auto capture = std::filesystem::temp_directory_path() / ("solvard-ecran-" + std::to_string(getpid()) + ".png");
+  AttendreProgramme(S, LancerProgramme({"import", "-display", AAffichage, "-window", "root", capture.string()}));
+  if (std::filesystem::exists(capture)) {
+    ecran = TImage::DepuisFichier(capture.string());
+    std::filesystem::remove(capture);
+  }
+  return ecran;
 }
 
 }  // namespace testsolvard

@@ -83,27 +83,10 @@ class EspionF11Gtk : public ::testing::TestWithParam<TCasResolution> {};
 TEST_P(EspionF11Gtk, ADeveloperInspectsTheLaunchersWindowChangesTwoControlsAndSeesThemFramed) {
   const TCasResolution& cas = GetParam();
   if (cas.Ppp != 96) {
-    const char* enfant = std::getenv(KVariableCas);
-    if (!enfant || std::string(enfant) != cas.Nom) {
-      setenv(KVariableCas, cas.Nom, 1);
-      setenv("SOLVARD_XVFB_ECRAN", "1600x1200x24", 1);
-      std::string sortie;
-      const bool reussi = ExecuterSeulDansUnAutreProcessus(sortie);
-      unsetenv(KVariableCas);
-      unsetenv("SOLVARD_XVFB_ECRAN");
-      if (reussi && sortie.find("[  SKIPPED ]") != std::string::npos) GTEST_SKIP() << sortie;
-      EXPECT_TRUE(reussi) << "alone in a process of its own:\n" << sortie;
-      return;
-    }
+    if (DansUnProcessusAPart(KVariableCas, cas.Nom, {{"SOLVARD_XVFB_ECRAN", "1600x1200x24"}})) return;
     TServeurX x;
     if (x.Affichage().empty()) GTEST_SKIP() << "no X server could start here (Xvfb missing or refused to run)";
-    const std::string ressources = std::filesystem::temp_directory_path() / ("solvard-xft-" + std::to_string(getpid()));
-    std::ofstream(ressources) << "Xft.dpi: " << cas.Ppp << "\n";
-    const pid_t xrdb = LancerProgramme({"xrdb", "-display", x.Affichage(), "-merge", ressources});
-    int statut = 0;
-    if (xrdb > 0) waitpid(xrdb, &statut, 0);
-    std::filesystem::remove(ressources);
-    if (xrdb <= 0 || !WIFEXITED(statut) || WEXITSTATUS(statut) != 0) GTEST_SKIP() << "xrdb could not set Xft.dpi";
+    if (!DefinirXftDpi(x.Affichage(), cas.Ppp)) GTEST_SKIP() << "xrdb could not set Xft.dpi";
   }
   TEcranGtk ecran;
   if (!ecran.Pret()) GTEST_SKIP() << "no X server could start here (Xvfb missing or refused to run)";

@@ -55,31 +55,12 @@ class EchelleListeGtk : public ::testing::TestWithParam<TCasEchelle> {};
 
 TEST_P(EchelleListeGtk, BuiltBeforeOrAfterTheFormShowsAListIsTwiceItsSizeOnce) {
   const TCasEchelle& cas = GetParam();
-  const char* enfant = std::getenv(KVariableCas);
-  if (!enfant || std::string(enfant) != cas.Nom) {
-    setenv(KVariableCas, cas.Nom, 1);
-    setenv("SOLVARD_XVFB_ECRAN", "1600x1200x24", 1);
-    if (!cas.XftDpi) setenv("GDK_SCALE", "2", 1);
-    std::string sortie;
-    const bool reussi = ExecuterSeulDansUnAutreProcessus(sortie);
-    unsetenv(KVariableCas);
-    unsetenv("SOLVARD_XVFB_ECRAN");
-    if (!cas.XftDpi) unsetenv("GDK_SCALE");
-    if (reussi && sortie.find("[  SKIPPED ]") != std::string::npos) GTEST_SKIP() << sortie;
-    EXPECT_TRUE(reussi) << "alone in a process of its own:\n" << sortie;
-    return;
-  }
+  std::vector<std::pair<const char*, const char*>> environnement{{"SOLVARD_XVFB_ECRAN", "1600x1200x24"}};
+  if (!cas.XftDpi) environnement.emplace_back("GDK_SCALE", "2");
+  if (DansUnProcessusAPart(KVariableCas, cas.Nom, environnement)) return;
   TServeurX x;
   if (x.Affichage().empty()) GTEST_SKIP() << "no X server could start here (Xvfb missing or refused to run)";
-  if (cas.XftDpi) {
-    const std::string ressources = std::filesystem::temp_directory_path() / ("solvard-xft-" + std::to_string(getpid()));
-    std::ofstream(ressources) << "Xft.dpi: 192\n";
-    const pid_t xrdb = LancerProgramme({"xrdb", "-display", x.Affichage(), "-merge", ressources});
-    int statut = 0;
-    if (xrdb > 0) waitpid(xrdb, &statut, 0);
-    std::filesystem::remove(ressources);
-    if (xrdb <= 0 || !WIFEXITED(statut) || WEXITSTATUS(statut) != 0) GTEST_SKIP() << "xrdb could not set Xft.dpi";
-  }
+  if (cas.XftDpi && !DefinirXftDpi(x.Affichage(), 192)) GTEST_SKIP() << "xrdb could not set Xft.dpi";
   TEcranGtk e;
   ASSERT_TRUE(e.Pret());
   auto& s = *e.S;

@@ -40,42 +40,14 @@ constexpr const char* KVariableCas = "SOLVARD_TEST_MENU_LANCEUR_CAS";
 
 class MenuLanceurGtk : public ::testing::TestWithParam<TCasMenuLanceur> {};
 
-TImage CapturerEcran(TSystemeFenetres& S, const std::string& AAffichage) {
-  TImage ecran;
-  const auto capture = std::filesystem::temp_directory_path() / ("solvard-menu-lanceur-" + std::to_string(getpid()) + ".png");
-  AttendreProgramme(S, LancerProgramme({"import", "-display", AAffichage, "-window", "root", capture.string()}));
-  if (std::filesystem::exists(capture)) {
-    ecran = TImage::DepuisFichier(capture.string());
-    std::filesystem::remove(capture);
-  }
-  return ecran;
-}
-
 }  // namespace
 
 TEST_P(MenuLanceurGtk, AClickElsewhereOrOnTheCaptionClosesTheMenuWithoutChoosing) {
   const TCasMenuLanceur& cas = GetParam();
-  const char* enfant = std::getenv(KVariableCas);
-  if (!enfant || std::string(enfant) != cas.Nom) {
-    setenv(KVariableCas, cas.Nom, 1);
-    std::string sortie;
-    const bool reussi = ExecuterSeulDansUnAutreProcessus(sortie);
-    unsetenv(KVariableCas);
-    if (reussi && sortie.find("[  SKIPPED ]") != std::string::npos) GTEST_SKIP() << sortie;
-    EXPECT_TRUE(reussi) << "alone in a process of its own:\n" << sortie;
-    return;
-  }
+  if (DansUnProcessusAPart(KVariableCas, cas.Nom)) return;
   TServeurX x;
   if (x.Affichage().empty()) GTEST_SKIP() << "no X server could start here (Xvfb missing or refused to run)";
-  if (cas.Dpi != 96) {
-    const std::string ressources = std::filesystem::temp_directory_path() / ("solvard-xft-" + std::to_string(getpid()));
-    std::ofstream(ressources) << "Xft.dpi: " << cas.Dpi << "\n";
-    const pid_t xrdb = LancerProgramme({"xrdb", "-display", x.Affichage(), "-merge", ressources});
-    int statut = 0;
-    if (xrdb > 0) waitpid(xrdb, &statut, 0);
-    std::filesystem::remove(ressources);
-    if (xrdb <= 0 || !WIFEXITED(statut) || WEXITSTATUS(statut) != 0) GTEST_SKIP() << "xrdb could not set Xft.dpi";
-  }
+  if (cas.Dpi != 96 && !DefinirXftDpi(x.Affichage(), cas.Dpi)) GTEST_SKIP() << "xrdb could not set Xft.dpi";
   setenv("DISPLAY", x.Affichage().c_str(), 1);
   pid_t gestionnaire = 0;
   if (cas.Openbox) {
