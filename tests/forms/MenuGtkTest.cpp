@@ -16,29 +16,48 @@
 
 using namespace testsolvard;
 
+namespace {
+
+struct TFicheMenu {
+  TForm* Fiche = nullptr;
+  TVrPopupMenu* Menu = nullptr;
+  TDrawMenuItem* Exporter = nullptr;
+};
+
+// A form of caption ATitre, shown and active, whose pop-up menu holds AEntrees, then "Exporter" and
+// its sub-menu "PDF", "CSV"; each entry chosen puts its caption into AChoix.
+TFicheMenu FicheAvecMenu(TEcranGtk& AEcran, const char* ATitre, std::initializer_list<const char*> AEntrees,
+                         std::vector<std::string>& AChoix) {
+  TFicheMenu m;
+  m.Fiche = Application().CreateForm<TForm>();
+  m.Fiche->SetCaption(ATitre);
+  m.Fiche->SetBounds(20, 20, 400, 300);
+  m.Menu = new TVrPopupMenu(m.Fiche);
+  auto noter = [&AChoix](TComponent* S) { AChoix.push_back(SansAccelerateur(static_cast<TMenuItem*>(S)->Caption())); };
+  for (const char* e : AEntrees) m.Menu->AjouterItem(e, noter);
+  m.Exporter = m.Menu->AjouterItem("E&xporter", nullptr);
+  for (const char* t : {"&PDF", "&CSV"}) {
+    auto* i = new TDrawMenuItem(m.Menu);
+    i->SetCaption(t);
+    i->OnClick = noter;
+    m.Exporter->Add(i);
+  }
+  m.Fiche->PopupMenu = m.Menu;
+  AEcran.Afficher(*m.Fiche);
+  return m;
+}
+
+}  // namespace
+
 TEST(MenuGtk, ARightClickOpensTheMenuAndTheKeyboardOrTheMouseChooses) {
   TEcranGtk ecran;
   if (!ecran.Pret()) GTEST_SKIP() << "no X server could start here (Xvfb missing or refused to run)";
   auto& s = ecran.S;
-  TForm* f = Application().CreateForm<TForm>();
-  f->SetCaption("Solvard menus");
-  f->SetBounds(20, 20, 400, 300);
-  auto* menu = new TVrPopupMenu(f);
   std::vector<std::string> choix;
-  auto noter = [&](TComponent* S) { choix.push_back(SansAccelerateur(static_cast<TMenuItem*>(S)->Caption())); };
-  menu->AjouterItem("&Copier", noter);
-  menu->AjouterItem("C&oller", noter);
-  TDrawMenuItem* exporter = menu->AjouterItem("E&xporter", nullptr);
-  for (const char* t : {"&PDF", "&CSV"}) {
-    auto* i = new TDrawMenuItem(menu);
-    i->SetCaption(t);
-    i->OnClick = noter;
-    exporter->Add(i);
-  }
-  f->PopupMenu = menu;
-  f->Show();
-  Pomper(*s, 300);
-  Xdotool(*s, {"search", "--sync", "--name", "Solvard menus", "windowactivate", "--sync", "%1"});
+  const TFicheMenu m = FicheAvecMenu(ecran, "Solvard menus", {"&Copier", "C&oller"}, choix);
+  TForm* f = m.Fiche;
+  TVrPopupMenu* menu = m.Menu;
+  TDrawMenuItem* exporter = m.Exporter;
 
   // Never hangs: a menu left open closes after a while.
   auto garde = std::make_unique<TTimer>();
@@ -103,24 +122,10 @@ TEST(MenuGtk, AfterASubMenuClosedAClickElsewhereClosesTheMenu) {
   TEcranGtk ecran;
   if (!ecran.Pret()) GTEST_SKIP() << "no X server could start here (Xvfb missing or refused to run)";
   auto& s = ecran.S;
-  TForm* f = Application().CreateForm<TForm>();
-  f->SetCaption("Solvard sous-menus");
-  f->SetBounds(20, 20, 400, 300);
-  auto* menu = new TVrPopupMenu(f);
   std::vector<std::string> choix;
-  auto noter = [&](TComponent* S) { choix.push_back(SansAccelerateur(static_cast<TMenuItem*>(S)->Caption())); };
-  menu->AjouterItem("&Copier", noter);
-  TDrawMenuItem* exporter = menu->AjouterItem("E&xporter", nullptr);
-  for (const char* t : {"&PDF", "&CSV"}) {
-    auto* i = new TDrawMenuItem(menu);
-    i->SetCaption(t);
-    i->OnClick = noter;
-    exporter->Add(i);
-  }
-  f->PopupMenu = menu;
-  f->Show();
-  Pomper(*s, 300);
-  Xdotool(*s, {"search", "--sync", "--name", "Solvard sous-menus", "windowactivate", "--sync", "%1"});
+  const TFicheMenu m = FicheAvecMenu(ecran, "Solvard sous-menus", {"&Copier"}, choix);
+  TForm* f = m.Fiche;
+  TVrPopupMenu* menu = m.Menu;
   auto garde = std::make_unique<TTimer>();
   bool garde_ = false;
   garde->SetInterval(30000);
