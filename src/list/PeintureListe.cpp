@@ -159,16 +159,7 @@ void TPeintureListe::Peindre() {
         }
         if (donnees) G.FHote->DoRestaurerPointeurs();
         // What lies right of the columns and below the rows.
-        c.Brush.Color = G.CouleurFondFixe;
-        if (info.ListBoundaryX < w) c.FillRect({info.ListBoundaryX, 0, w, info.ListBoundaryY});
-        if (info.ListBoundaryY < h) c.FillRect({0, info.ListBoundaryY, info.ListWidth, h});
-        if (G.FColonneCoches && G.FColCount > 0) {
-          c.Pen.Color = G.CouleurLigne;
-          c.Pen.Width = 1;
-          const int32_t x = G.GetColWidths(0) + G.FListLineWidth - 1;
-          c.MoveTo(x, 0);
-          c.LineTo(x, G.Height());
-        }
+        DessinerHorsLignes(c, w, h);
         if (G.AOruOption(AvecCreation) && (G.ColonneLibelleCreation > 0 || G.FColonneCoches) && G.FFixedRows >= 1 &&
             G.GetRowHeights(G.FFixedRows - 1) > 0) {
           // Left of the creation label, the row keeps the form's background.
@@ -533,19 +524,23 @@ bool TPeintureListe::RepeindrePartiellement() {
   }
   // What the whole paint draws over the rows: the part right of the columns (a group row's band runs
   // across), the part below the rows and the check-box column's line.
-  c.Brush.Color = G.CouleurFondFixe;
   c.Brush.Style = TBrushStyle::bsSolid;
-  const int32_t w = G.FBitmapPeinture.Width(), h = G.FBitmapPeinture.Height();
-  if (info.ListBoundaryX < w) c.FillRect({info.ListBoundaryX, 0, w, info.ListBoundaryY});
-  if (info.ListBoundaryY < h) c.FillRect({0, info.ListBoundaryY, info.ListWidth, h});
-  if (G.FColonneCoches && G.FColCount > 0) {
-    c.Pen.Color = G.CouleurLigne;
-    c.Pen.Width = 1;
-    const int32_t x = G.GetColWidths(0) + G.FListLineWidth - 1;
-    c.MoveTo(x, 0);
-    c.LineTo(x, G.Height());
-  }
+  DessinerHorsLignes(c, G.FBitmapPeinture.Width(), G.FBitmapPeinture.Height());
   return true;
+}
+
+void TPeintureListe::DessinerHorsLignes(TCanvas& C, int32_t AW, int32_t AH) {
+  const TListOruDrawInfo& info = G.FDrawInfo;
+  C.Brush.Color = G.CouleurFondFixe;
+  if (info.ListBoundaryX < AW) C.FillRect({info.ListBoundaryX, 0, AW, info.ListBoundaryY});
+  if (info.ListBoundaryY < AH) C.FillRect({0, info.ListBoundaryY, info.ListWidth, AH});
+  if (G.FColonneCoches && G.FColCount > 0) {
+    C.Pen.Color = G.CouleurLigne;
+    C.Pen.Width = 1;
+    const int32_t x = G.GetColWidths(0) + G.FListLineWidth - 1;
+    C.MoveTo(x, 0);
+    C.LineTo(x, G.Height());
+  }
 }
 
 void TPeintureListe::ConstruireMetaCellules(TTableMetaInfosCells& T) {

@@ -75,6 +75,9 @@ class TPeintureListe {
   // The feedback of a sizing or moving gesture, over the last paint: an accent veil over the sized
   // column or the target slot, a line at the sized row's edge.
   void DessinerGeste(TCanvas& ACanvas);
+  // Over the rows, in the brush's style: the part right of the columns and the part below the rows
+  // of a paint AW x AH, in the fixed background colour, and the check-box column's line.
+  void DessinerHorsLignes(TCanvas& ACanvas, int32_t AW, int32_t AH);
   // The line under the titles and the sort arrows of the sort keys' columns.
   void DessinerTitresEtTris(TCanvas& ACanvas);
   // The creation row's label: a circled plus and the long label (the short one when it does not fit).
