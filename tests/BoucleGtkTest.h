@@ -177,6 +177,19 @@ inline bool DansUnProcessusAPart(const char* AVariable, const char* ACas,
   return true;
 }
 
+// A case at twice the scale on a 1600x1200 screen: by X11's Xft.dpi at 192, or by GDK_SCALE=2.
+struct TCasEchelle {
+  const char* Nom;
+  bool XftDpi;  // else GDK_SCALE=2
+};
+
+// DansUnProcessusAPart for such a case, with its screen and, for GDK_SCALE, its scale.
+inline bool DoubleEchelleDansUnProcessusAPart(const char* AVariable, const TCasEchelle& ACas) {
+  std::vector<std::pair<const char*, const char*>> environnement{{"SOLVARD_XVFB_ECRAN", "1600x1200x24"}};
+  if (!ACas.XftDpi) environnement.emplace_back("GDK_SCALE", "2");
+  return DansUnProcessusAPart(AVariable, ACas.Nom, environnement);
+}
+
 // Gives the X server AAffichage the resolution a desktop at that scale gives its programs
 // (Xft.dpi); false when xrdb could not.
 inline bool DefinirXftDpi(const std::string& AAffichage, int ADpi) {

@@ -22,11 +22,6 @@ using namespace testsolvard;
 
 namespace {
 
-struct TCasEchelle {
-  const char* Nom;
-  bool XftDpi;  // else GDK_SCALE=2
-};
-
 constexpr const char* KVariableCas = "SOLVARD_TEST_ECHELLE_LISTE_CAS";
 
 struct TTailles {
@@ -55,9 +50,7 @@ class EchelleListeGtk : public ::testing::TestWithParam<TCasEchelle> {};
 
 TEST_P(EchelleListeGtk, BuiltBeforeOrAfterTheFormShowsAListIsTwiceItsSizeOnce) {
   const TCasEchelle& cas = GetParam();
-  std::vector<std::pair<const char*, const char*>> environnement{{"SOLVARD_XVFB_ECRAN", "1600x1200x24"}};
-  if (!cas.XftDpi) environnement.emplace_back("GDK_SCALE", "2");
-  if (DansUnProcessusAPart(KVariableCas, cas.Nom, environnement)) return;
+  if (DoubleEchelleDansUnProcessusAPart(KVariableCas, cas)) return;
   TServeurX x;
   if (x.Affichage().empty()) GTEST_SKIP() << "no X server could start here (Xvfb missing or refused to run)";
   if (cas.XftDpi && !DefinirXftDpi(x.Affichage(), 192)) GTEST_SKIP() << "xrdb could not set Xft.dpi";

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <optional>
+
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
@@ -60,21 +62,38 @@ std::string Get(TSessionClientsHttp& ASession, uint16_t APort, const std::string
   return r.ReponseTexte();
 }
 
+// A private folder, the test's dialog for proxy credentials and a Squid that asks for "marie"'s;
+// skipped, saying why, where squid is not installed.
+class SessionsSecondaires : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!testsquid::TProxySquid::Disponible()) GTEST_SKIP() << "squid is not installed (scripts/install-deps.sh)";
+    RecenserPersistanceParametresApplicatif();
+    Dossier = DossierTemporairePrive() + "/sessions-secondaires-" + std::to_string(::getpid()) + "-" +
+              testsolvard::NomDuTestEnChemin() + "/";
+    fs::remove_all(Dossier);
+    fs::create_directories(Dossier);
+    Dialogue = IPtr<TDialogueAuthCompte>(Creer<TDialogueAuthCompte>());
+    TSingletonDictionnaireExtensions::GetDictionnaireExtensions().AjouterExtension(
+        IIDDe<IDialogueAuthentificationProxy>(), IPtr<IInterface>(static_cast<IDialogueAuthentificationProxy*>(Dialogue.get())));
+    Squid.emplace("marie", "Mot-de-passe 1");
+    ASSERT_TRUE(Squid->Pret()) << Squid->Journal();
+  }
+  void TearDown() override {
+    if (Dialogue) TSingletonDictionnaireExtensions::GetDictionnaireExtensions().SupprimerExtension(IIDDe<IDialogueAuthentificationProxy>());
+    if (!Dossier.empty()) fs::remove_all(Dossier);
+  }
+  std::string Dossier;
+  IPtr<TDialogueAuthCompte> Dialogue;
+  std::optional<testsquid::TProxySquid> Squid;
+};
+
 // A secondary set made for another thread follows the configuration the main thread changes after
 // its creation, and its requests get the credentials stored for the proxy without asking again.
-TEST(SessionsSecondaires, AnotherThreadsRequestsFollowTheMainConfigurationAndItsStoredCredentials) {
-  if (!testsquid::TProxySquid::Disponible()) GTEST_SKIP() << "squid is not installed (scripts/install-deps.sh)";
-  RecenserPersistanceParametresApplicatif();
-  const std::string dossier = DossierTemporairePrive() + "/sessions-secondaires-" + std::to_string(::getpid()) + "-" +
-                              testsolvard::NomDuTestEnChemin() + "/";
-  fs::remove_all(dossier);
-  fs::create_directories(dossier);
-  IPtr<TDialogueAuthCompte> dialogue(Creer<TDialogueAuthCompte>());
-  auto& d = TSingletonDictionnaireExtensions::GetDictionnaireExtensions();
-  d.AjouterExtension(IIDDe<IDialogueAuthentificationProxy>(),
-                     IPtr<IInterface>(static_cast<IDialogueAuthentificationProxy*>(dialogue.get())));
-  testsquid::TProxySquid squid("marie", "Mot-de-passe 1");
-  ASSERT_TRUE(squid.Pret()) << squid.Journal();
+TEST_F(SessionsSecondaires, AnotherThreadsRequestsFollowTheMainConfigurationAndItsStoredCredentials) {
+  const std::string& dossier = Dossier;
+  TDialogueAuthCompte* dialogue = Dialogue.get();
+  testsquid::TProxySquid& squid = *Squid;
   std::mutex verrou;
   std::vector<std::string> via;
   testhttpd::TServeurHttpTest origine([&](const testhttpd::TRequeteRecue& q, testhttpd::TReponse& r) {
@@ -105,26 +124,15 @@ TEST(SessionsSecondaires, AnotherThreadsRequestsFollowTheMainConfigurationAndIts
   std::lock_guard<std::mutex> l(verrou);
   ASSERT_EQ(via.size(), 2u);
   for (const auto& v : via) EXPECT_NE(v.find("squid"), std::string::npos) << v;
-  d.SupprimerExtension(IIDDe<IDialogueAuthentificationProxy>());
-  fs::remove_all(dossier);
 }
 
 // A proxy that a script found by discovery names: on the main thread it gets the credentials the
 // user stored for its address, as any proxy does; another thread's set, which asks nobody, keeps
 // them from it (the network, not the user, chose it) and ends with the 407.
-TEST(SessionsSecondaires, AProxyNamedByADiscoveredScriptGetsStoredCredentialsOnlyWhereTheUserCanBeAsked) {
-  if (!testsquid::TProxySquid::Disponible()) GTEST_SKIP() << "squid is not installed (scripts/install-deps.sh)";
-  RecenserPersistanceParametresApplicatif();
-  const std::string dossier = DossierTemporairePrive() + "/sessions-secondaires-" + std::to_string(::getpid()) + "-" +
-                              testsolvard::NomDuTestEnChemin() + "/";
-  fs::remove_all(dossier);
-  fs::create_directories(dossier);
-  IPtr<TDialogueAuthCompte> dialogue(Creer<TDialogueAuthCompte>());
-  auto& d = TSingletonDictionnaireExtensions::GetDictionnaireExtensions();
-  d.AjouterExtension(IIDDe<IDialogueAuthentificationProxy>(),
-                     IPtr<IInterface>(static_cast<IDialogueAuthentificationProxy*>(dialogue.get())));
-  testsquid::TProxySquid squid("marie", "Mot-de-passe 1");
-  ASSERT_TRUE(squid.Pret()) << squid.Journal();
+TEST_F(SessionsSecondaires, AProxyNamedByADiscoveredScriptGetsStoredCredentialsOnlyWhereTheUserCanBeAsked) {
+  const std::string& dossier = Dossier;
+  TDialogueAuthCompte* dialogue = Dialogue.get();
+  testsquid::TProxySquid& squid = *Squid;
   testhttpd::TServeurHttpTest origine([&](const testhttpd::TRequeteRecue& q, testhttpd::TReponse& r) { r.Corps = "origine " + q.Cible; });
   TEnvironnementAutoProxy env;
   env.WpadDhcp = [] { return std::string("http://wpad.exemple.test/wpad.dat"); };
@@ -151,8 +159,6 @@ TEST(SessionsSecondaires, AProxyNamedByADiscoveredScriptGetsStoredCredentialsOnl
     EXPECT_EQ(dialogue->Questions, 0) << "another thread's request asked the user";
     secondaires = nullptr;
   }
-  d.SupprimerExtension(IIDDe<IDialogueAuthentificationProxy>());
-  fs::remove_all(dossier);
 }
 
 // The windowed application with one window, running ALaBoucle once its loop turns.

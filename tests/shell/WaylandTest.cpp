@@ -116,6 +116,17 @@ class TEcranWayland : public ::testing::Test {
     ecran.EnregistrerPng("wayland_" + ANom + ".png");
     return ecran;
   }
+  // Escape pressed and released in AForm's window, through the program's own queue: there is no
+  // keyboard on this compositor.
+  void Echap(TForm& AForm) {
+    for (TGenreEvenement g : {TGenreEvenement::geToucheBas, TGenreEvenement::geToucheHaut}) {
+      TEvenementFenetre e;
+      e.Genre = g;
+      e.Fenetre = AForm.Fenetre().Id();
+      e.Touche = VK_ESCAPE;
+      S->Empiler(e);
+    }
+  }
   // Runs the loop until AForm's window has shown a frame at its size.
   void AttendreAffichage(TForm& AForm) {
     PomperJusqua(*S, [&] { return AForm.Fenetre().ImagesAffichees() > 0; });
@@ -207,14 +218,7 @@ TEST_F(Wayland, AMessageBoxShowsWhatTheProgramDrew) {
     vu = true;
     const TImage ecran = Capturer("message");
     trouve = !ecran.Empty() && Trouver(ecran, d->Fenetre().Tampon()).has_value();
-    // Escape, through the program's own queue: there is no keyboard on this compositor.
-    for (TGenreEvenement g : {TGenreEvenement::geToucheBas, TGenreEvenement::geToucheHaut}) {
-      TEvenementFenetre e;
-      e.Genre = g;
-      e.Fenetre = d->Fenetre().Id();
-      e.Touche = VK_ESCAPE;
-      S->Empiler(e);
-    }
+    Echap(*d);
   };
   sonde.SetEnabled(true);
   const int32_t r = DemanderConfirmationSimple("Remplacer le certificat <actuel> ?", "Certificat");
@@ -387,13 +391,7 @@ TEST_P(WaylandErreurEchelleDeux, AnErrorBoxIsWholeAtTheSizeItAskedFor) {
     dessin = d->Fenetre().Tampon();
     const TImage ecran = Capturer(sombre ? "erreur_echelle2_sombre" : "erreur_echelle2");
     trouve = !ecran.Empty() && Trouver(ecran, dessin).has_value();
-    for (TGenreEvenement g : {TGenreEvenement::geToucheBas, TGenreEvenement::geToucheHaut}) {
-      TEvenementFenetre e;
-      e.Genre = g;
-      e.Fenetre = d->Fenetre().Id();
-      e.Touche = VK_ESCAPE;
-      S->Empiler(e);
-    }
+    Echap(*d);
   };
   sonde.SetEnabled(true);
   (void)AfficherErreurSimple("Le certificat n'a pas pu être installé dans le magasin personnel.", "Installation du certificat");

@@ -43,16 +43,20 @@ void AttendreLeSurveillantEnSortant() {
 }
 TEST(SurveillanceBlocage, DISABLED_BloqueEnSortant) { ASSERT_EQ(std::atexit(&AttendreLeSurveillantEnSortant), 0); }
 
-TEST(SurveillanceBlocage, AProgramStuckAfterItsTestEndedNamesThatTest) {
+// Runs this program's disabled test SurveillanceBlocage.DISABLED_<ANom> alone with a watchdog of one
+// second, killed after two minutes; answers its output, its exit code in ACode.
+std::string ExecuterBloque(const char* ANom, int& ACode) {
   char chemin[4096];
   const ssize_t n = readlink("/proc/self/exe", chemin, sizeof chemin - 1);
-  ASSERT_GT(n, 0);
-  const std::string programme(chemin, size_t(n));
+  const std::string programme = n > 0 ? std::string(chemin, size_t(n)) : std::string("/proc/self/exe");
+  return ExecuterCommande("SOLVARD_DELAI_TEST_BLOQUE=1 timeout -s KILL 120 '" + programme +
+                              "' --gtest_also_run_disabled_tests --gtest_filter=SurveillanceBlocage.DISABLED_" + ANom,
+                          &ACode);
+}
+
+TEST(SurveillanceBlocage, AProgramStuckAfterItsTestEndedNamesThatTest) {
   int code = -1;
-  const std::string sortie = ExecuterCommande(
-      "SOLVARD_DELAI_TEST_BLOQUE=1 timeout -s KILL 120 '" + programme +
-          "' --gtest_also_run_disabled_tests --gtest_filter=SurveillanceBlocage.DISABLED_BloqueEnSortant",
-      &code);
+  const std::string sortie = ExecuterBloque("BloqueEnSortant", code);
   EXPECT_EQ(code, 0) << sortie;
   EXPECT_NE(sortie.find("*** This test program has been stuck for too long after "
                         "SurveillanceBlocage.DISABLED_BloqueEnSortant ended"),
@@ -62,15 +66,8 @@ TEST(SurveillanceBlocage, AProgramStuckAfterItsTestEndedNamesThatTest) {
 
 TEST(SurveillanceBlocage, AHungTestHasTheStacksOfItsThreadsWritten) {
   if (access("/usr/bin/gdb", X_OK) != 0) GTEST_SKIP() << "gdb is not installed";
-  char chemin[4096];
-  const ssize_t n = readlink("/proc/self/exe", chemin, sizeof chemin - 1);
-  ASSERT_GT(n, 0);
-  const std::string programme(chemin, size_t(n));
   int code = -1;
-  const std::string sortie = ExecuterCommande(
-      "SOLVARD_DELAI_TEST_BLOQUE=1 timeout -s KILL 120 '" + programme +
-          "' --gtest_also_run_disabled_tests --gtest_filter=SurveillanceBlocage.DISABLED_ResteBloque",
-      &code);
+  const std::string sortie = ExecuterBloque("ResteBloque", code);
   EXPECT_EQ(code, 0) << sortie;
   EXPECT_NE(sortie.find("*** This test has been running for too long"), std::string::npos) << sortie;
   if (sortie.find("ptrace: Operation not permitted") != std::string::npos)
