@@ -117,6 +117,18 @@ class MessagesCopieTest : public CommandesExportListeTest, public ::testing::Wit
     InstanciateursServicesComposants() = nullptr;
     CommandesExportListeTest::TearDown();
   }
+  // Ctrl+C copies two selected rows of a list with its export button: the copy's message shows.
+  void CopierDeuxLignes() {
+    L->SetOruOptions(Sans(L->Liste().OruOptions(), SansSelection));
+    L->SetAvecBouton(bExport, true);
+    L->Liste().SelectionnerLigne({1, 2});
+    L->Liste().SetFocus();
+    E.Pilote.JusquAuRepos();
+    E.Pilote.Touche('C', ssCtrl);
+    E.Pilote.JusquAuRepos();
+    ASSERT_NE(Fabrique->Dernier, nullptr);
+    ASSERT_TRUE(Fabrique->Dernier->Visible);
+  }
   TFabriqueToastTemoin* Fabrique = nullptr;
   IPtr<IInstanciateursServicesComposants> Garde;
 };
@@ -154,15 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A press on the list puts the copy's message away.
 TEST_F(MessagesCopieTest, APressOnTheListHidesItsToast) {
-  L->SetOruOptions(Sans(L->Liste().OruOptions(), SansSelection));
-  L->SetAvecBouton(bExport, true);
-  L->Liste().SelectionnerLigne({1, 2});
-  L->Liste().SetFocus();
-  E.Pilote.JusquAuRepos();
-  E.Pilote.Touche('C', ssCtrl);
-  E.Pilote.JusquAuRepos();
-  ASSERT_NE(Fabrique->Dernier, nullptr);
-  ASSERT_TRUE(Fabrique->Dernier->Visible);
+  ASSERT_NO_FATAL_FAILURE(CopierDeuxLignes());
   const TRect r = L->Liste().CellRect(1, L->FixedRows() + 1);
   E.Pilote.Cliquer(TEcranVirtuel::Ecran(L->Liste(), (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
   E.Pilote.JusquAuRepos();
@@ -172,15 +176,7 @@ TEST_F(MessagesCopieTest, APressOnTheListHidesItsToast) {
 
 // A new layout of the list (here a narrower panel) puts the copy's message away.
 TEST_F(MessagesCopieTest, ANewLayoutHidesTheToast) {
-  L->SetOruOptions(Sans(L->Liste().OruOptions(), SansSelection));
-  L->SetAvecBouton(bExport, true);
-  L->Liste().SelectionnerLigne({1, 2});
-  L->Liste().SetFocus();
-  E.Pilote.JusquAuRepos();
-  E.Pilote.Touche('C', ssCtrl);
-  E.Pilote.JusquAuRepos();
-  ASSERT_NE(Fabrique->Dernier, nullptr);
-  ASSERT_TRUE(Fabrique->Dernier->Visible);
+  ASSERT_NO_FATAL_FAILURE(CopierDeuxLignes());
   L->SetBounds(L->Left(), L->Top(), L->Width() - 20, L->Height());
   E.Pilote.JusquAuRepos();
   EXPECT_FALSE(Fabrique->Dernier->Visible);

@@ -349,6 +349,23 @@ class SourisSaisieHtmlTest : public ElementsCelluleTest {
     L->Liste().SetFocus();
     E.Pilote.JusquAuRepos();
   }
+  // A combo box of 40 choices drawn in Durand's cells, painted; the provider's description it
+  // replaces is kept in DecrireAvant.
+  TCellComboBox* ComboDansLesCellulesDeDurand() {
+    TCellComboBox* combo = L->Liste().Controles().CreerComboBox("choix", "", nullptr, dckInnerCells);
+    for (int i = 0; i < 40; ++i) combo->Items().push_back("Choix " + std::to_string(i));
+    DecrireAvant = Fiche->Decrire;
+    Fiche->Decrire = [this, combo, decrire = DecrireAvant](uint32_t ANumero, TypeInfosCell& ACell) {
+      if (Table.Lire(ANumero).Nom == "Durand")
+        ACell.CreateDrawControl(combo, taCenter, taVerticalCenter);
+      else
+        decrire(ANumero, ACell);
+    };
+    L->Liste().Invalidate();
+    E.Pilote.JusquAuRepos();
+    return combo;
+  }
+  std::function<void(uint32_t, TypeInfosCell&)> DecrireAvant;
 };
 
 TEST_F(SourisSaisieHtmlTest, APressOnAnInputElementOfAnHtmlCellIsLeftToIt) {
@@ -367,17 +384,7 @@ TEST_F(SourisSaisieHtmlTest, APressOnAnInputElementOfAnHtmlCellIsLeftToIt) {
 // A combo box of a cell drops its list down over the grid; the wheel then scrolls that list and
 // leaves the rows where they are, and a new layout of the list closes it.
 TEST_F(SourisSaisieHtmlTest, TheWheelGoesToTheOpenDropDownListOfACellsComboBox) {
-  TCellComboBox* combo = L->Liste().Controles().CreerComboBox("choix", "", nullptr, dckInnerCells);
-  for (int i = 0; i < 40; ++i) combo->Items().push_back("Choix " + std::to_string(i));
-  auto decrire = Fiche->Decrire;
-  Fiche->Decrire = [&, decrire](uint32_t ANumero, TypeInfosCell& ACell) {
-    if (Table.Lire(ANumero).Nom == "Durand")
-      ACell.CreateDrawControl(combo, taCenter, taVerticalCenter);
-    else
-      decrire(ANumero, ACell);
-  };
-  L->Liste().Invalidate();
-  E.Pilote.JusquAuRepos();
+  TCellComboBox* combo = ComboDansLesCellulesDeDurand();
   ASSERT_TRUE(combo->Visible());
   const TRect b = combo->Bornes();
   E.Pilote.Cliquer(TEcranVirtuel::Ecran(L->Liste(), (b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2));
@@ -396,23 +403,13 @@ TEST_F(SourisSaisieHtmlTest, TheWheelGoesToTheOpenDropDownListOfACellsComboBox) 
   L->SetBounds(L->Left(), L->Top(), L->Width() - 20, L->Height());
   E.Pilote.JusquAuRepos();
   EXPECT_FALSE(L->Liste().ListeDeroulanteOuverte());
-  Fiche->Decrire = decrire;
+  Fiche->Decrire = DecrireAvant;
 }
 
 // A zoom asked while a cell's drop-down list is open closes it, also when the step stays (the
 // smallest step asked once more).
 TEST_F(SourisSaisieHtmlTest, AZoomClosesTheOpenDropDownListEvenWhenTheStepStays) {
-  TCellComboBox* combo = L->Liste().Controles().CreerComboBox("choix", "", nullptr, dckInnerCells);
-  for (int i = 0; i < 40; ++i) combo->Items().push_back("Choix " + std::to_string(i));
-  auto decrire = Fiche->Decrire;
-  Fiche->Decrire = [&, decrire](uint32_t ANumero, TypeInfosCell& ACell) {
-    if (Table.Lire(ANumero).Nom == "Durand")
-      ACell.CreateDrawControl(combo, taCenter, taVerticalCenter);
-    else
-      decrire(ANumero, ACell);
-  };
-  L->Liste().Invalidate();
-  E.Pilote.JusquAuRepos();
+  TCellComboBox* combo = ComboDansLesCellulesDeDurand();
   ASSERT_TRUE(L->Liste().ZoomPossible());
   ASSERT_EQ(L->Liste().TaillePolice(), 1);
   const TRect b = combo->Bornes();
@@ -423,7 +420,7 @@ TEST_F(SourisSaisieHtmlTest, AZoomClosesTheOpenDropDownListEvenWhenTheStepStays)
   E.Pilote.JusquAuRepos();
   EXPECT_EQ(L->Liste().TaillePolice(), 1);
   EXPECT_FALSE(L->Liste().ListeDeroulanteOuverte());
-  Fiche->Decrire = decrire;
+  Fiche->Decrire = DecrireAvant;
 }
 
 }  // namespace
