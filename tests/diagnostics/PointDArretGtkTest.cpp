@@ -66,12 +66,7 @@ TEST(PointDArretGtk, ADeveloperContinuesPastAnAssertionOfAWorkerThread) {
     titre = d->Titre()->Caption();
     origine = d->ClientOrigin();
     taille = {d->Width(), d->Height()};
-    const auto capture = std::filesystem::temp_directory_path() / ("solvard-pointdarret-" + std::to_string(getpid()) + ".png");
-    AttendreProgramme(*s, LancerProgramme({"import", "-display", x.Affichage(), "-window", "root", capture.string()}));
-    if (std::filesystem::exists(capture)) {
-      ecran = TImage::DepuisFichier(capture.string());
-      std::filesystem::remove(capture);
-    }
+    ecran = CapturerEcran(*s, x.Affichage());
     TVrButton* continuer = d->Bouton(VrBNo);
     const TPoint p = continuer->ClientToScreen({continuer->Width() / 2, continuer->Height() / 2});
     // Started without waiting: the dialog's own modal loop keeps the window alive meanwhile.

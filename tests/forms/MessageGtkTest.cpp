@@ -42,18 +42,6 @@ class MessageGtk : public ::testing::Test {
     Garde.reset();
     E.Fermer();
   }
-  // A picture of the whole screen, empty when it could not be taken.
-  TImage CapturerEcran(const std::string& ANom) {
-    TImage ecran;
-    const auto capture =
-        std::filesystem::temp_directory_path() / ("solvard-" + ANom + "-" + std::to_string(getpid()) + ".png");
-    AttendreProgramme(*E.S, LancerProgramme({"import", "-display", E.X.Affichage(), "-window", "root", capture.string()}));
-    if (std::filesystem::exists(capture)) {
-      ecran = TImage::DepuisFichier(capture.string());
-      std::filesystem::remove(capture);
-    }
-    return ecran;
-  }
 
   TEcranGtk E;
   std::unique_ptr<TTimer> Garde;
@@ -76,7 +64,7 @@ TEST_F(MessageGtk, AUserAnswersAConfirmationWithTheMouse) {
     vu = true;
     Pomper(*s, 300);
     origine = d->ClientOrigin();
-    ecran = CapturerEcran("message");
+    ecran = CapturerEcran(*E.S, E.X.Affichage());
     TVrButton* non = d->Bouton(VrBNo);
     const TPoint p = non->ClientToScreen({non->Width() / 2, non->Height() / 2});
     // Started without waiting: the dialog's own modal loop keeps the window alive meanwhile.
@@ -122,7 +110,7 @@ TEST_F(MessageGtk, AUserDragsAMessageByItsTitle) {
     PomperJusqua(*s, [&] { return d->Left() != avant.Left || d->Top() != avant.Top; });
     Pomper(*s, 300);
     apres = d->BoundsRect();
-    ecran = CapturerEcran("deplace");
+    ecran = CapturerEcran(*E.S, E.X.Affichage());
     CliquerControle(*s, *d->Bouton(VrBNo));
   };
   s->Poster(script);

@@ -78,12 +78,8 @@ TEST_P(DeroulantsGtk, AClickElsewhereInTheWindowClosesTheListAndTheCalendar) {
   const bool calendrierOuvert = date->DroppedDown();
   const TDateTime avant = date->Date();
   Pomper(*s, 300);
-  const auto capture = std::filesystem::temp_directory_path() / ("solvard-deroulants-" + std::to_string(getpid()) + ".png");
-  AttendreProgramme(*s, LancerProgramme({"import", "-display", x.Affichage(), "-window", "root", capture.string()}));
-  if (std::filesystem::exists(capture)) {
-    TImage::DepuisFichier(capture.string()).EnregistrerPng(std::string("deroulants_gtk_") + cas.Nom + ".png");
-    std::filesystem::remove(capture);
-  }
+  if (const TImage ecran = CapturerEcran(*s, x.Affichage()); !ecran.Empty())
+    ecran.EnregistrerPng(std::string("deroulants_gtk_") + cas.Nom + ".png");
   CliquerEcran(*s, combo->ClientToScreen({10, combo->Height() / 2}));
   PomperJusqua(*s, [&] { return !date->DroppedDown() && combo->DroppedDown(); });
   const bool calendrierFerme = !date->DroppedDown();

@@ -58,14 +58,9 @@ TEST(FicheConfigHttpGtk, UnUtilisateurChoisitSesProxiesPuisLaDetectionAutomatiqu
       PomperJusqua(*s, [&] { return sessions.Config().FGenreConfigProxy == gcpConfigTremalin; });
       apresTremalin = sessions.Config().FGenreConfigProxy;
       boutonsActifs = f->btnProxyHttpTremalin->Enabled();
-      const auto capture = fs::temp_directory_path() / ("solvard-config-http-" + std::to_string(getpid()) + ".png");
-      const pid_t imp = LancerProgramme({"import", "-display", x.Affichage(), "-window", "root", capture.string()});
-      AttendreProgramme(*s, imp);
-      if (fs::exists(capture)) {
-        const TImage ecran = TImage::DepuisFichier(capture.string());
+      if (const TImage ecran = CapturerEcran(*s, x.Affichage()); !ecran.Empty()) {
         const TPoint o = f->ClientOrigin();
         ecran.Extraire(RectTaille(o.X, o.Y, f->ClientRect().Width(), f->ClientRect().Height())).EnregistrerPng("config_http_gtk.png");
-        fs::remove(capture);
       }
       CliquerControle(*s, *f->rbWpad);
       PomperJusqua(*s, [&] { return sessions.Config().FGenreConfigProxy == gcpWpad; });
