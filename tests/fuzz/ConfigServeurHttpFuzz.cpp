@@ -41,19 +41,19 @@ void Verifier(uint32_t ACode) {
   }
 }
 
+// The lock file is left by no descriptor of this process: each call closes the one it opened.
+// (Whether another process holds the lock says nothing of the code under test: only a descriptor
+// of ours that still names the file is a leak.)
 void VerifierVerrouLibre() {
-  int fd = ::open((Fichier() + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (fd < 0) return;
-  // Held by a descriptor left open: a leak. Any other refusal (no lock record to spare) says
-  // nothing of the code under test.
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    const int e = errno;
-    if (e == EWOULDBLOCK) {
-      std::fprintf(stderr, "the lock file is still held\n");
+  std::error_code ec;
+  const std::filesystem::path verrou = std::filesystem::weakly_canonical(Fichier() + ".lock", ec);
+  for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
+    std::error_code lien;
+    if (std::filesystem::read_symlink(fd.path(), lien) == verrou) {
+      std::fprintf(stderr, "the lock file is still open (descriptor %s)\n", fd.path().filename().c_str());
       __builtin_trap();
     }
   }
-  ::close(fd);
 }
 
 }  // namespace
