@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -58,8 +59,9 @@ void BM_RechercheClavierParFrappe(benchmark::State& AEtat) {
   const TypeDrawCell genre = AEtat.range(2) == 0 ? dwDefault : texte ? dwTexte : dwNombre;
   auto liste = std::make_unique<TListeClavier>(ecran, lignes, texte ? "Nom" : "Rang", genre);
   // A row near the end, the worst case of a walk from the first row.
-  const std::string tape = texte ? "client 99987" : "99987";
-  double premiere = 0, suivantes = 0;
+  const std::string fin = std::to_string(lignes - 13);
+  const std::string tape = texte ? "client " + fin : fin;
+  double premiere = 0, suivantes = 0, pire = 0;
   int64_t frappes = 0;
   bool debut = true;
   for (auto _ : AEtat) {
@@ -70,6 +72,7 @@ void BM_RechercheClavierParFrappe(benchmark::State& AEtat) {
         debut = false;
       } else {
         suivantes += t;
+        pire = std::max(pire, t);
         ++frappes;
       }
     }
@@ -77,6 +80,7 @@ void BM_RechercheClavierParFrappe(benchmark::State& AEtat) {
   }
   AEtat.counters["ms_premiere"] = 1000 * premiere;
   AEtat.counters["ms"] = 1000 * suivantes / static_cast<double>(std::max<int64_t>(frappes, 1));
+  AEtat.counters["ms_pire"] = 1000 * pire;
   AEtat.counters["cellules"] = static_cast<double>(liste->Liste->Liste().CellulesRecherchees());
   liste.reset();
   DesinstallerServicesFormes();

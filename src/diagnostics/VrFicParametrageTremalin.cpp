@@ -187,6 +187,8 @@ TVrFicheParametrageTremalin::TVrFicheParametrageTremalin(TComponent* AOwner, std
     // a Boolean's text in bold ("FALSE"), the long descriptions give way first.
     if (d.Genre == TypeColonneListe::colVal) c->NombreMinChar = KNombreMinCharValeur;
     c->SetEditable(true);
+    // Every cell but the default's tick is a text: type-ahead reads only the rows it walks through.
+    if (d.Genre != TypeColonneListe::colDefault) c->GenreCellules = dwTexte;
     (void)ListeParam->AjouterInfoColonne(c.release());
   }
   // Group rows and alternated rows in the colours of the theme, dark in the dark theme.

@@ -401,14 +401,15 @@ const TCandidatParseur& TClavierListe::CelluleLue(TTremalinListe::TCacheRecherch
   if (!(ACache.Lus[k] & 1)) {
     ACache.Lus[k] |= 1;
     TypeInfosCell cellule;
-    G.InfosCelluleUsage({ACol, ARow}, cellule, iceParseur);
+    // A column declaring its cells' kind has no cell covered by a merged cell at its left.
+    G.InfosCelluleUsage({ACol, ARow}, cellule, iceParseur, !declare);
     ++G.FCellulesRecherchees;
-    TCandidatParseur& c = declare ? ACache.CellulesLues[ARow] : ACache.Cellules[k];
+    TCandidatParseur& c = declare ? ACache.CelluleDeclaree(ARow) : ACache.Cellules[k];
     c = CandidatParseur(cellule);
     c.Ligne = ARow;
     return c;
   }
-  return declare ? ACache.CellulesLues.at(ARow) : ACache.Cellules[k];
+  return declare ? ACache.CelluleDeclaree(ARow) : ACache.Cellules[k];
 }
 
 TTremalinListe::TCacheRechercheColonne& TClavierListe::CacheColonne(const TAbstractInfoColonne& AColonne, int32_t ACol) {

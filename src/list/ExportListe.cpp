@@ -215,7 +215,8 @@ std::string TExportListe::TexteImage(int32_t ACol, int32_t ARow) {
 
 // ---- a whole column ----
 
-void TExportListe::InfosCelluleUsage(const TListCoord& ACell, TypeInfosCell& AInfos, TypeInfoCellExport AUsage) {
+void TExportListe::InfosCelluleUsage(const TListCoord& ACell, TypeInfosCell& AInfos, TypeInfoCellExport AUsage,
+                                     bool AFusions) {
   AInfos = TypeInfosCell();
   TypeInfoCumul cumul;
   TypeInfosCell celluleCumul;
@@ -227,7 +228,7 @@ void TExportListe::InfosCelluleUsage(const TListCoord& ACell, TypeInfosCell& AIn
   if (!avecCumul || cumul.FLevel >= cumul.FLevelMax) {
     if (G.GetInfosCellule(ACell.X, ACell.Y, AInfos, rect)) {
       // Covered by a cell at its left: the span's first cell stands for it.
-      if (G.OrigineFusion(ACell).X != ACell.X) AInfos = TypeInfosCell();
+      if (AFusions && G.OrigineFusion(ACell).X != ACell.X) AInfos = TypeInfosCell();
     } else {
       TCanvasExportCSV* canvas = G.FCanvasExport.get();
       // The canvas keeps the pictures of the whole pass: this cell's are those it adds now.

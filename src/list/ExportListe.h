@@ -79,7 +79,10 @@ class TExportListe {
   // The description of a cell for a purpose (an export, the statistics, the parser): a cell inside
   // another's merged span is empty; a cell its column does not describe is painted onto the open
   // export canvas and guessed from the text (or taken from the HTML and pictures) it leaves there.
-  void InfosCelluleUsage(const TListCoord& ACell, TypeInfosCell& AInfos, TypeInfoCellExport AUsage);
+  // AFusions false: the cell is known not to be covered by a merged cell at its left (its column
+  // declares every cell of its kind), the cells at its left are not read.
+  void InfosCelluleUsage(const TListCoord& ACell, TypeInfosCell& AInfos, TypeInfoCellExport AUsage,
+                         bool AFusions = true);
   void CollecterInfosColonne(int32_t ACol, uint8_t AMode);
   [[nodiscard]] int32_t CalculerLargeurColonne(int32_t ACol, bool AAppliquer);
   // Widens ALargeur to what the column's cells of the fixed bottom rows need; ALargeurMax becomes

@@ -345,7 +345,16 @@ class TTremalinListe : public TCustomControl,
     const void* Index = nullptr;
     TypeDrawCell GenreDeclare = dwDefault;
     std::vector<TCandidatParseur> Cellules;  // by grid row; the title rows' are empty
-    std::unordered_map<int32_t, TCandidatParseur> CellulesLues;  // a declared kind's: by grid row
+    // A declared kind's cells, by grid row in blocks of KBlocRecherche rows, each block made when
+    // the search first reaches one of its rows.
+    static constexpr size_t KBlocRecherche = 4096;
+    std::vector<std::unique_ptr<TCandidatParseur[]>> BlocsLus;
+    TCandidatParseur& CelluleDeclaree(int32_t ARow) {
+      const size_t k = static_cast<size_t>(ARow), b = k / KBlocRecherche;
+      if (b >= BlocsLus.size()) BlocsLus.resize(b + 1);
+      if (!BlocsLus[b]) BlocsLus[b] = std::make_unique<TCandidatParseur[]>(KBlocRecherche);
+      return BlocsLus[b][k % KBlocRecherche];
+    }
     std::vector<int32_t> Niveaux;
     std::vector<uint8_t> Details;  // the row is a detail row of the provider, or not grouped
     std::vector<uint8_t> Lus;      // the row's cell (bit 0) and level (bit 1) are read
@@ -544,7 +553,8 @@ class TTremalinListe : public TCustomControl,
   void DefinirInfosLignes(std::vector<TypeInfosCell> AInfos) { FInfosLignes = std::move(AInfos); }
   const std::vector<TypeInfosCell>& InfosLignes() const { return FInfosLignes; }
   // The description of a cell for an export, the statistics or the parser (ExportListe).
-  void InfosCelluleUsage(const TListCoord& ACell, TypeInfosCell& AInfos, TypeInfoCellExport AUsage);
+  void InfosCelluleUsage(const TListCoord& ACell, TypeInfosCell& AInfos, TypeInfoCellExport AUsage,
+                         bool AFusions = true);
   // The text of ExporterLignes with CR LF after each line.
   [[nodiscard]] std::string TexteExportLignes(char ASeparateur, int32_t ANiveau, bool ASelectionSeule);
   bool EstPeintureSansHandle() override { return FCanvasExport != nullptr; }

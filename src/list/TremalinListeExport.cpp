@@ -80,6 +80,7 @@ std::string TTremalinListe::TexteExportLignes(char ASeparateur, int32_t ANiveau,
   return TexteLignesExport(TExportListe(*this).ExporterLignes(ASeparateur, ANiveau, ASelectionSeule, false));
 }
 
-void TTremalinListe::InfosCelluleUsage(const TListCoord& ACell, TypeInfosCell& AInfos, TypeInfoCellExport AUsage) {
-  TExportListe(*this).InfosCelluleUsage(ACell, AInfos, AUsage);
+void TTremalinListe::InfosCelluleUsage(const TListCoord& ACell, TypeInfosCell& AInfos, TypeInfoCellExport AUsage,
+                                       bool AFusions) {
+  TExportListe(*this).InfosCelluleUsage(ACell, AInfos, AUsage, AFusions);
 }

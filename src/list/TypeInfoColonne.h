@@ -190,7 +190,8 @@ class TAbstractInfoColonneBase {
   // The kind every cell of the column is drawn as (dwTexte, dwNombre...), when the column knows it:
   // the type-ahead search then describes only the rows it walks through (it stops at the first
   // match) instead of every row to find the column's kind. dwDefault: not known, every cell is
-  // described once. Searches find the same row either way while every cell is of that kind.
+  // described once. Searches find the same row either way while every cell is of that kind (a
+  // cell covered by a merged cell at its left is drawn as none: a declaring column has none).
   TypeDrawCell GenreCellules = dwDefault;
   int32_t Largeur = 0;
   int32_t LargeurMM = 0;

@@ -3,6 +3,7 @@
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include "html/VrHTMLUtils.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Nombres.h"
+#include "platform/rtl/Texte.h"
 #include "platform/rtl/Utf16.h"
 
 namespace {
@@ -62,15 +64,45 @@ std::string FormaterReel(double AValeur, int ADecimales, bool AMilliers) {
   return fraction.empty() ? entier : entier + decimal + fraction;
 }
 
+// The user's locale for ICU, read again only when the regional settings name another one.
+const icu::Locale& LocaleIcuRegionale(bool& AMajusculeIPointee) {
+  thread_local std::string etiquette = "\x01";
+  thread_local icu::Locale locale;
+  thread_local bool iPointee = false;
+  const std::string& courante = ParametresRegionaux().Locale;
+  if (courante != etiquette) {
+    etiquette = courante;
+    UErrorCode statut = U_ZERO_ERROR;
+    locale = icu::Locale::forLanguageTag(courante, statut);
+    if (U_FAILURE(statut)) locale = icu::Locale::getRoot();
+    // Turkish and Azeri lower-case the ASCII capital I as a dotless i.
+    const std::string langue = locale.getLanguage();
+    iPointee = langue == "tr" || langue == "az";
+  }
+  AMajusculeIPointee = iPointee;
+  return locale;
+}
+
+bool EstAscii(std::string_view ATexte) {
+  return std::all_of(ATexte.begin(), ATexte.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 std::string EnMinusculesLocale(const std::string& ATexte) {
+  bool iPointee = false;
+  const icu::Locale& locale = LocaleIcuRegionale(iPointee);
+  if (!iPointee && EstAscii(ATexte)) return MinusculesAscii(ATexte);
   icu::UnicodeString u = icu::UnicodeString::fromUTF8(ATexte);
-  UErrorCode statut = U_ZERO_ERROR;
-  icu::Locale locale = icu::Locale::forLanguageTag(ParametresRegionaux().Locale, statut);
-  if (U_FAILURE(statut)) locale = icu::Locale::getRoot();
   u.toLower(locale);
   std::string r;
   u.toUTF8String(r);
   return r;
+}
+
+// The parser's text of a cell: lower-cased in the user's locale, without diacritics (an ASCII text
+// has none).
+std::string TexteParseur(const std::string& ATexte) {
+  std::string minuscules = EnMinusculesLocale(ATexte);
+  return EstAscii(minuscules) ? minuscules : SupprimerDiacritiques(minuscules);
 }
 
 std::string TexteRegleZero(TypeAffichageZero AZero, bool& AContinuer) {
@@ -791,7 +823,7 @@ std::string TypeInfosCell::CalculerTexte(TypeInfoCellExport AType) const {
 std::string TypeInfosCell::ToString(TypeInfoCellExport AType) {
   if (AType == iceParseur) {
     if (!FStringForParseur.empty()) return FStringForParseur;
-    FStringForParseur = SupprimerDiacritiques(EnMinusculesLocale(CalculerTexte(iceParseur)));
+    FStringForParseur = TexteParseur(CalculerTexte(iceParseur));
     return FStringForParseur;
   }
   if (!FToString.empty()) return FToString;
@@ -802,7 +834,7 @@ std::string TypeInfosCell::ToString(TypeInfoCellExport AType) {
 std::string TypeInfosCell::ToString(TypeInfoCellExport AType) const {
   if (AType == iceParseur) {
     if (!FStringForParseur.empty()) return FStringForParseur;
-    return SupprimerDiacritiques(EnMinusculesLocale(CalculerTexte(iceParseur)));
+    return TexteParseur(CalculerTexte(iceParseur));
   }
   if (!FToString.empty()) return FToString;
   return CalculerTexte(AType);

@@ -394,6 +394,9 @@ TInfoColonneListeEvenements* TInfoColonneListeEvenements::Creer(TVrCustomSkinLis
   c->FColonne = AColonne;
   c->Create(KNomsColonnes[AColonne], LoadResString(*d.Court), LoadResString(*d.Long), d.Largeur, "", d.ToujoursVisible,
             nullptr);
+  // Dates and texts (a group row's empty text counts for neither): type-ahead reads only the rows it
+  // walks through.
+  if (AColonne != colNiveau) c->GenreCellules = AColonne == colDate ? dwDate : dwTexte;
   TInfoColonneListeEvenements* r = c.get();
   (void)AListe.AjouterInfoColonne(c.release());
   return r;

@@ -165,6 +165,23 @@ TEST_F(TypesListeTremalinTest, LePremierTexteCalculeEstGardePourTousLesUsagesSau
   EXPECT_EQ(e.ToString(iceDefault), "Élève");
 }
 
+// The search text of a cell is lower-cased in the user's locale, ASCII texts included: the capital
+// I is a dotless i in Turkish, and the locale followed when the regional settings change.
+TEST_F(TypesListeTremalinTest, LeTexteDeRechercheSuitLaLocaleDesMajusculesAscii) {
+  struct Cas {
+    const char* Locale;
+    const char* Texte;
+    const char* Attendu;
+  };
+  for (const Cas& k : {Cas{"fr-FR", "IRMAK Zoé", "irmak zoe"}, Cas{"tr-TR", "IRMAK", "\u0131rmak"},
+                       Cas{"fr-FR", "IRMAK", "irmak"}, Cas{"az-AZ", "ILK", "\u0131lk"}, Cas{"en-US", "Client 12", "client 12"}}) {
+    DefinirLocaleRegionale(k.Locale);
+    TypeInfosCell c;
+    c.CreateStd(k.Texte, taLeftJustify, "");
+    EXPECT_EQ(c.ToString(iceParseur), k.Attendu) << k.Locale << " " << k.Texte;
+  }
+}
+
 TEST_F(TypesListeTremalinTest, EtatInitialEtConstructeursGardentLesBordures) {
   TypeInfosCell c;
   EXPECT_EQ(c.FDrawCell, dwDefault);
