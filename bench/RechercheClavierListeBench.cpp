@@ -7,7 +7,11 @@
 // goal < 16 at 10^6 rows, and flat: about the same at 10^5), cellules (cells described over the
 // whole run: the rows once). A third argument of 1 declares the column's kind (numbers, text): the
 // first keystroke then describes only the rows the search walks through (goal: ms_premiere < 50 at
-// 10^5 rows).
+// 10^5 rows), and the rows past them are described in blocks while the program waits for the next
+// key. A fourth argument gives the pause between keys in ms on the program's clock (0: keys back
+// to back, the reading ahead has no time; 150: a quick typist). ms_pire: the slowest keystroke
+// after the first. The text typed names the row 13 before the last, the worst case of a walk
+// from the first row.
 
 #include <benchmark/benchmark.h>
 
@@ -38,7 +42,11 @@ struct TListeClavier : benchliste::TFenetreListeClients {
     AEcran.Pilote.JusquAuRepos();
   }
   // One keystroke on the grid and the paint that follows.
-  double Frappe(TEcranVirtuel& AEcran, const std::string& ACaractere) {
+  double Frappe(TEcranVirtuel& AEcran, const std::string& ACaractere, int APause) {
+    if (APause > 0) {
+      AEcran.Pilote.Avancer(APause);
+      AEcran.Pilote.JusquAuRepos();
+    }
     const auto t0 = THorlogeReelle::now();
     AEcran.Pilote.Taper(ACaractere);
     AEcran.Pilote.JusquAuRepos();
@@ -57,6 +65,7 @@ void BM_RechercheClavierParFrappe(benchmark::State& AEtat) {
   const int lignes = static_cast<int>(AEtat.range(0));
   const bool texte = AEtat.range(1) == 1;
   const TypeDrawCell genre = AEtat.range(2) == 0 ? dwDefault : texte ? dwTexte : dwNombre;
+  const int pause = static_cast<int>(AEtat.range(3));
   auto liste = std::make_unique<TListeClavier>(ecran, lignes, texte ? "Nom" : "Rang", genre);
   // A row near the end, the worst case of a walk from the first row.
   const std::string fin = std::to_string(lignes - 13);
@@ -66,7 +75,7 @@ void BM_RechercheClavierParFrappe(benchmark::State& AEtat) {
   bool debut = true;
   for (auto _ : AEtat) {
     for (size_t k = 0; k < tape.size(); ++k) {
-      const double t = liste->Frappe(ecran, tape.substr(k, 1));
+      const double t = liste->Frappe(ecran, tape.substr(k, 1), k == 0 ? 0 : pause);
       if (debut) {
         premiere = t;
         debut = false;
@@ -86,14 +95,18 @@ void BM_RechercheClavierParFrappe(benchmark::State& AEtat) {
   DesinstallerServicesFormes();
 }
 BENCHMARK(BM_RechercheClavierParFrappe)
-    ->Args({100000, 0, 0})
-    ->Args({1000000, 0, 0})
-    ->Args({100000, 1, 0})
-    ->Args({1000000, 1, 0})
-    ->Args({100000, 0, 1})
-    ->Args({1000000, 0, 1})
-    ->Args({100000, 1, 1})
-    ->Args({1000000, 1, 1})
+    ->Args({100000, 0, 0, 0})
+    ->Args({1000000, 0, 0, 0})
+    ->Args({100000, 1, 0, 0})
+    ->Args({1000000, 1, 0, 0})
+    ->Args({100000, 0, 1, 0})
+    ->Args({1000000, 0, 1, 0})
+    ->Args({100000, 1, 1, 0})
+    ->Args({1000000, 1, 1, 0})
+    ->Args({100000, 0, 1, 150})
+    ->Args({1000000, 0, 1, 150})
+    ->Args({100000, 1, 1, 150})
+    ->Args({1000000, 1, 1, 150})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 

@@ -315,11 +315,9 @@ class TCandidatsColonne : public TSourceCandidats {
 };
 
 int32_t TClavierListe::ChercherLigne(const std::string& ATexte, int32_t APremiere, int32_t ADerniere) {
-  const std::string nomTri = G.FHote->GetNomColonneTri(1);
-  if (G.FHote->NombreTris() == 0 || nomTri.empty()) return -1;
-  TAbstractInfoColonne* colonne = G.FColonnes->InfoColonneVisibleParNom(nomTri);
+  int32_t col = -1;
+  TAbstractInfoColonne* colonne = ColonneRecherche(col);
   if (!colonne) return -1;
-  const int32_t col = G.FColonnes->IndiceVisible(colonne);
   // The anchor: the first selected row or cell, else the first selectable row.
   int32_t ancre = -1;
   if (G.AOption(goCellSelect) && !G.FCellsSelection.Vide())
@@ -351,6 +349,9 @@ int32_t TClavierListe::ChercherLigne(const std::string& ATexte, int32_t APremier
     if (!source.Candidat(0)) return -1;
     G.FEtatRecherche = 1;
     m = ParserCandidats(ATexte, source, genre);
+    // The rows past those read are described while the program waits for the next key.
+    if (cache.ProchaineLectureAvance < 0) cache.ProchaineLectureAvance = descendant ? G.FRowCount - 1 : G.FFixedRows;
+    G.DemarrerLectureAvanceRecherche();
   } else {
     std::vector<const TCandidatParseur*> plage;
     const std::vector<const TCandidatParseur*>* candidates = &plage;
@@ -412,12 +413,48 @@ const TCandidatParseur& TClavierListe::CelluleLue(TTremalinListe::TCacheRecherch
   return declare ? ACache.CelluleDeclaree(ARow) : ACache.Cellules[k];
 }
 
+TAbstractInfoColonne* TClavierListe::ColonneRecherche(int32_t& ACol) {
+  const std::string nomTri = G.FHote->GetNomColonneTri(1);
+  if (G.FHote->NombreTris() == 0 || nomTri.empty()) return nullptr;
+  TAbstractInfoColonne* colonne = G.FColonnes->InfoColonneVisibleParNom(nomTri);
+  if (colonne) ACol = G.FColonnes->IndiceVisible(colonne);
+  return colonne;
+}
+
+bool TClavierListe::CacheAJour(const TAbstractInfoColonne& AColonne) const {
+  const TTremalinListe::TCacheRechercheColonne& c = G.FCacheRecherche;
+  const void* index = G.FInterfaceurListe ? static_cast<const void*>(G.FInterfaceurListe->GetIndexTri()) : nullptr;
+  return c.Colonne == &AColonne && c.Generation == G.FGenerationDonnees && c.GenerationHauteurs == G.FGenerationHauteurs &&
+         c.NombreLignes == G.FRowCount && c.Index == index && c.GenreDeclare == AColonne.GenreCellules;
+}
+
+bool TClavierListe::LireEnAvance() {
+  int32_t col = -1;
+  TAbstractInfoColonne* colonne = ColonneRecherche(col);
+  if (!colonne || col < 0 || !G.FInterfaceurListe || !CacheAJour(*colonne)) return false;
+  TTremalinListe::TCacheRechercheColonne& cache = G.FCacheRecherche;
+  if (cache.GenreDeclare == dwDefault || cache.ProchaineLectureAvance < 0) return false;
+  const bool descendant = G.FInterfaceurListe->GetSensTris()[0] == -1;
+  const int32_t derniere = static_cast<int32_t>(cache.Lus.size()) - 1;
+  int32_t& y = cache.ProchaineLectureAvance;
+  for (int32_t lues = 0; lues < static_cast<int32_t>(TTremalinListe::TCacheRechercheColonne::KBlocRecherche);) {
+    if (descendant ? y < G.FFixedRows : y > derniere) return false;
+    const int32_t ligne = y;
+    y += descendant ? -1 : 1;
+    if (G.GetRowHeights(ligne) == 0) continue;
+    LireNiveau(cache, ligne);
+    if (!(cache.Lus[static_cast<size_t>(ligne)] & 1)) {
+      (void)CelluleLue(cache, col, ligne);
+      ++lues;
+    }
+  }
+  return true;
+}
+
 TTremalinListe::TCacheRechercheColonne& TClavierListe::CacheColonne(const TAbstractInfoColonne& AColonne, int32_t ACol) {
   TTremalinListe::TCacheRechercheColonne& c = G.FCacheRecherche;
   const void* index = G.FInterfaceurListe ? static_cast<const void*>(G.FInterfaceurListe->GetIndexTri()) : nullptr;
-  if (c.Colonne == &AColonne && c.Generation == G.FGenerationDonnees && c.GenerationHauteurs == G.FGenerationHauteurs &&
-      c.NombreLignes == G.FRowCount && c.Index == index && c.GenreDeclare == AColonne.GenreCellules)
-    return c;
+  if (CacheAJour(AColonne)) return c;
   c = TTremalinListe::TCacheRechercheColonne();
   c.Colonne = &AColonne;
   c.Generation = G.FGenerationDonnees;

@@ -17,6 +17,9 @@ class TClavierListe {
 
   void ToucheEnfoncee(uint16_t& AKey, TShiftState AShift);
   void Caractere(uint32_t& AKey);
+  // One block of the reading ahead of the searched column's cells; false when there is nothing
+  // left to read (the column read to its end, or changed since the keystroke).
+  [[nodiscard]] bool LireEnAvance();
 
  private:
   bool GroupeCourant(TypeInfoCumul& ACumul);
@@ -28,6 +31,9 @@ class TClavierListe {
   [[nodiscard]] int32_t NiveauLigne(int32_t ARow);
   // The type-ahead's cells of column AColonne (grid column ACol), described again when stale.
   TTremalinListe::TCacheRechercheColonne& CacheColonne(const TAbstractInfoColonne& AColonne, int32_t ACol);
+  [[nodiscard]] bool CacheAJour(const TAbstractInfoColonne& AColonne) const;
+  // The column of the first sort key, and its grid column; nullptr without one.
+  [[nodiscard]] TAbstractInfoColonne* ColonneRecherche(int32_t& ACol);
   // Row ARow of the kept column: its cell and its level read once.
   const TCandidatParseur& CelluleLue(TTremalinListe::TCacheRechercheColonne& ACache, int32_t ACol, int32_t ARow);
   void LireNiveau(TTremalinListe::TCacheRechercheColonne& ACache, int32_t ARow);

@@ -84,6 +84,7 @@ TTremalinListe::TTremalinListe(TComponent* AOwner, THoteTremalinListe* AHote)
 
 TTremalinListe::~TTremalinListe() {
   if (FTimerRecherche) FTimerRecherche->SetEnabled(false);
+  if (FTimerLectureRecherche) FTimerLectureRecherche->SetEnabled(false);
   if (FTimerAnimation) FTimerAnimation->SetEnabled(false);
   DelierInterfaceur();
   FGestionnaire->Detacher();
@@ -400,6 +401,18 @@ void TTremalinListe::DemarrerTimerRecherche() {
   // Counted in characters, not in UTF-8 bytes: "éé" waits as long as "ee".
   FTimerRecherche->SetInterval(1000 + 300 * std::min<uint32_t>(5, static_cast<uint32_t>(LongueurUtf16(FTexteRecherche))));
   FTimerRecherche->SetEnabled(true);
+}
+
+void TTremalinListe::DemarrerLectureAvanceRecherche() {
+  if (!FTimerLectureRecherche) {
+    FTimerLectureRecherche = std::make_unique<TTimer>();
+    // A block of rows takes a few milliseconds: the next key waits at most that long.
+    FTimerLectureRecherche->SetInterval(4);
+    FTimerLectureRecherche->OnTimer = [this] {
+      if (!TClavierListe(*this).LireEnAvance()) FTimerLectureRecherche->SetEnabled(false);
+    };
+  }
+  FTimerLectureRecherche->SetEnabled(true);
 }
 
 void TTremalinListe::DefinirRectsAnimes(const std::vector<TRect>& ARects) {

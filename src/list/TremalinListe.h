@@ -349,6 +349,9 @@ class TTremalinListe : public TCustomControl,
     // the search first reaches one of its rows.
     static constexpr size_t KBlocRecherche = 4096;
     std::vector<std::unique_ptr<TCandidatParseur[]>> BlocsLus;
+    // The next row the reading ahead of a declared kind's cells describes (between keystrokes, one
+    // block at a time), in the search's order.
+    int32_t ProchaineLectureAvance = -1;
     TCandidatParseur& CelluleDeclaree(int32_t ARow) {
       const size_t k = static_cast<size_t>(ARow), b = k / KBlocRecherche;
       if (b >= BlocsLus.size()) BlocsLus.resize(b + 1);
@@ -586,6 +589,10 @@ class TTremalinListe : public TCustomControl,
 
   // ---- Timers (type-ahead end is timer 4) ----
   bool TimerRechercheActif() const { return FTimerRecherche && FTimerRecherche->GetEnabled(); }
+  // The type-ahead's reading ahead of a declared column is under way.
+  [[nodiscard]] bool LectureAvanceRechercheActive() const {
+    return FTimerLectureRecherche && FTimerLectureRecherche->GetEnabled();
+  }
 
  protected:
   void Paint() override;
@@ -626,6 +633,10 @@ class TTremalinListe : public TCustomControl,
   void AppliquerZoom();
   void DelierInterfaceur();
   void DemarrerTimerRecherche();
+  // After a keystroke on a column declaring its cells' kind, the rows the search did not reach yet
+  // are described in blocks while the program waits for the next key, so a later text found far
+  // down reads what is kept.
+  void DemarrerLectureAvanceRecherche();
   void PreparerDeploiement(std::vector<uint32_t>& ANumeros, bool& AConserver, std::vector<uint32_t>& ARangs);
   void FinirDeploiement(bool ADeployer, const std::vector<uint32_t>& ANumeros, bool AConserver,
                         const std::vector<uint32_t>& ARangs);
@@ -746,6 +757,7 @@ class TTremalinListe : public TCustomControl,
   int32_t FDerniereLigneRecherche = 0;
   TResultatRecherche FDernierResultatRecherche;
   std::unique_ptr<TTimer> FTimerRecherche;
+  std::unique_ptr<TTimer> FTimerLectureRecherche;
   // Animated overlay.
   std::vector<TRect> FRectsAnimes;
   std::unique_ptr<TTimer> FTimerAnimation;
