@@ -291,6 +291,25 @@ TEST_F(ClavierTest, UnTexteSansPrefixeCommunVaAuPlusProche) {
   EXPECT_EQ(Grille->EtatRecherche(), 1);
 }
 
+// Space alone selects the current row and starts no search; inside a typed text it is searched
+// like any character, and the result tells how it matched.
+TEST_F(ClavierTest, UnEspaceSeulNeCherchePasMaisCompteDansUnTexte) {
+  Hote.ColonnesTri = {"Nom"};
+  TypeArticle e = Table.Lire(Grille->NumeroArticle(6));
+  e.Nom = "a b";
+  ASSERT_TRUE(Table.Modifier(Grille->NumeroArticle(6), e));
+  E.Pilote.JusquAuRepos();
+  E.Pilote.Taper(" ");
+  EXPECT_EQ(Grille->TexteRecherche(), "");
+  EXPECT_EQ(Grille->EtatRecherche(), 0);
+  EXPECT_FALSE(Grille->TimerRechercheActif());
+  EXPECT_EQ(Rangs(), (std::vector<uint32_t>{1}));
+  E.Pilote.Taper("a b");
+  EXPECT_EQ(Grille->TexteRecherche(), "a b");
+  EXPECT_EQ(Rangs(), (std::vector<uint32_t>{6}));
+  EXPECT_EQ(Grille->DernierResultatRecherche().Methode, apStartsWith);
+}
+
 class ClavierGroupesTest : public GrilleTest {
  protected:
   void SetUp() override {
