@@ -349,6 +349,9 @@ TEST_F(TypesListeTremalinTest, CelluleDevineeDepuisUnTexte) {
       {"Negatif", "fr-FR", "-3", dwNombre, -3, 0, ""},
       {"Heure", "fr-FR", "10:45", dwTime, 10.75 / 24, 0, ""},
       {"PremierNonChiffreCommeSeparateur", "fr-FR", "1a2b3", dwValTexte, 1.2, 1, "3"},
+      // Only the regional group separator is removed: a plain blank is the first non-digit, read
+      // as the decimal separator, the rest after the second non-digit is the suffix.
+      {"MilliersBlancOrdinaire", "fr-FR", "1 234,5", dwValTexte, 1.234, 3, "5"},
   };
   for (const CasDevine& k : cas) {
     DefinirLocaleRegionale(k.Locale);
