@@ -278,40 +278,47 @@ class TCandidatsColonne : public TSourceCandidats {
  public:
   TCandidatsColonne(TClavierListe& AClavier, TTremalinListe::TCacheRechercheColonne& ACache, int32_t ACol,
                     int32_t APremiere, int32_t ADerniere, bool AGroupee, int32_t ANiveau, bool ADescendant)
-      : FClavier(AClavier), FCache(ACache), FCol(ACol), FPremiere(APremiere), FDerniere(ADerniere),
-        FGroupee(AGroupee), FNiveau(ANiveau), FDescendant(ADescendant), FSuivante(ADescendant ? ADerniere : APremiere) {}
-  const TCandidatParseur* Candidat(size_t AIndice) override {
-    while (FLignes.size() <= AIndice && Avancer()) {
+      : FClavier(AClavier), FCache(ACache), FCol(ACol), P(ACache.Parcours) {
+    // The rows walked by the last keystrokes over the same range are kept.
+    if (P.Premiere != APremiere || P.Derniere != ADerniere || P.Groupee != AGroupee || P.Niveau != ANiveau ||
+        P.Descendant != ADescendant) {
+      P = TTremalinListe::TCacheRechercheColonne::TParcours();
+      P.Premiere = APremiere;
+      P.Derniere = ADerniere;
+      P.Groupee = AGroupee;
+      P.Niveau = ANiveau;
+      P.Descendant = ADescendant;
+      P.Suivante = ADescendant ? ADerniere : APremiere;
     }
-    if (AIndice >= FLignes.size()) return nullptr;
-    return &FClavier.CelluleLue(FCache, FCol, FLignes[AIndice]);
   }
-  size_t NombreMaximal() override { return static_cast<size_t>(std::max(0, FDerniere - FPremiere + 1)); }
+  const TCandidatParseur* Candidat(size_t AIndice) override {
+    while (P.Lignes.size() <= AIndice && Avancer()) {
+    }
+    if (AIndice >= P.Lignes.size()) return nullptr;
+    return &FClavier.CelluleLue(FCache, FCol, P.Lignes[AIndice]);
+  }
+  size_t NombreMaximal() override { return static_cast<size_t>(std::max(0, P.Derniere - P.Premiere + 1)); }
 
  private:
   // The next searched row joins the candidates; false past the range.
   bool Avancer() {
     TTremalinListe& g = FClavier.G;
-    while (FDescendant ? FSuivante >= FPremiere : FSuivante <= FDerniere) {
-      const int32_t y = FSuivante;
-      FSuivante += FDescendant ? -1 : 1;
+    while (P.Descendant ? P.Suivante >= P.Premiere : P.Suivante <= P.Derniere) {
+      const int32_t y = P.Suivante;
+      P.Suivante += P.Descendant ? -1 : 1;
       if (g.GetRowHeights(y) == 0) continue;
       FClavier.LireNiveau(FCache, y);
       const size_t k = static_cast<size_t>(y);
-      if (FGroupee ? FCache.Niveaux[k] != FNiveau : FCache.Niveaux[k] != 0 && !FCache.Details[k]) continue;
-      FLignes.push_back(y);
+      if (P.Groupee ? FCache.Niveaux[k] != P.Niveau : FCache.Niveaux[k] != 0 && !FCache.Details[k]) continue;
+      P.Lignes.push_back(y);
       return true;
     }
     return false;
   }
   TClavierListe& FClavier;
   TTremalinListe::TCacheRechercheColonne& FCache;
-  int32_t FCol, FPremiere, FDerniere;
-  bool FGroupee;
-  int32_t FNiveau;
-  bool FDescendant;
-  int32_t FSuivante;
-  std::vector<int32_t> FLignes;
+  int32_t FCol;
+  TTremalinListe::TCacheRechercheColonne::TParcours& P;
 };
 
 int32_t TClavierListe::ChercherLigne(const std::string& ATexte, int32_t APremiere, int32_t ADerniere) {

@@ -352,6 +352,13 @@ class TTremalinListe : public TCustomControl,
     // The next row the reading ahead of a declared kind's cells describes (between keystrokes, one
     // block at a time), in the search's order.
     int32_t ProchaineLectureAvance = -1;
+    // A declared kind's searched rows in the order they are tried, kept for the next keystrokes of
+    // the same range: its first and last rows, level and order, and the next row to look at.
+    struct TParcours {
+      int32_t Premiere = -1, Derniere = -1, Niveau = 0, Suivante = 0;
+      bool Groupee = false, Descendant = false;
+      std::vector<int32_t> Lignes;
+    } Parcours;
     TCandidatParseur& CelluleDeclaree(int32_t ARow) {
       const size_t k = static_cast<size_t>(ARow), b = k / KBlocRecherche;
       if (b >= BlocsLus.size()) BlocsLus.resize(b + 1);
