@@ -116,6 +116,34 @@ TEST_F(ParametrageTest, UneLigneParOptionSousLeGroupeDuWrapper) {
   EXPECT_GT(Fiche->Table().Liste()->Nombre(), options);
 }
 
+// The options' names are texts the list knows as such: typing a name reads the rows only up to
+// the one it finds, and finds it.
+TEST_F(ParametrageTest, LaFrappeDUnNomNeLitQueLesLignesJusquALaSienne) {
+  const uint32_t n = Ligne("NotreInt");
+  const int32_t y = LigneGrille(n);
+  ASSERT_GE(y, 0);
+  TTremalinListe& g = Fiche->ListeParam->Liste();
+  // From the first option row, among its siblings.
+  const std::vector<uint32_t> affiches = Affiches();
+  int32_t premiere = -1;
+  for (uint32_t k : affiches)
+    if (!Fiche->Ligne(k).FEstGroupe) {
+      premiere = LigneGrille(k);
+      break;
+    }
+  ASSERT_GE(premiere, 0);
+  g.SelectionnerLigne({0, premiere});
+  g.SetFocus();
+  E.Pilote.JusquAuRepos();
+  const int64_t avant = g.CellulesRecherchees();
+  E.Pilote.Taper(Fiche->Ligne(n).FProp);
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(g.EtatRecherche(), 1);
+  ASSERT_EQ(g.LignesSelectionnees().Nombre(), 1);
+  EXPECT_EQ(static_cast<uint32_t>(LigneGrille(n) - g.FixedRows() + 1), g.LignesSelectionnees().Lire(0));
+  EXPECT_LE(g.CellulesRecherchees() - avant, y - premiere + 1);
+}
+
 TEST_F(ParametrageTest, UnBooleenBasculeSurPlaceEtLeDefautRevient) {
   const uint32_t n = Ligne("NotreBool");
   Fiche->EditerCellule(n, TypeColonneListe::colVal);
