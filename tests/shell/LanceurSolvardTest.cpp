@@ -26,6 +26,7 @@
 #include "platform/ui/EcranVirtuel.h"
 #include "platform/ws/BoucleEvenements.h"
 #include "shell/ApplicationInstallation.h"
+#include "shell/ApplicationTremalinVcl.h"
 #include "shell/InformationApplicationLanceur.h"
 #include "shell/OutilsLanceur.h"
 #include "shell/SessionsClientsHttpAppGraphique.h"
@@ -68,7 +69,8 @@ class LanceurSolvard : public ::testing::Test {
     Patience = dynamic_cast<TFabriqueMerePatienceSansFenetre*>(patience->F.get());
     d.AjouterExtension(IInstanciateurFabriqueMerePatience::IID, IPtr<IInterface>(static_cast<IInterface*>(patience)));
     TUtilisateurSolvard::DefinirOuvreurConsole([this](const std::string& A) { Adresses.push_back(A); });
-    Fiche = Application().CreateForm<TFicheLanceurSolvard>(Info);
+    // Made as the program makes it (the default look of its windows).
+    Fiche = TApplicationTremalinVcl::CreerFiche<TFicheLanceurSolvard>(Info);
     Etat = IPtr<TGestionEtatApplicationTm>(Creer<TGestionEtatApplicationTm>(Fiche, *Session, Attente, Info));
     d.AjouterExtension(IGestionEtatApplication::IID, IPtr<IInterface>(static_cast<IInterface*>(Etat.get())));
     Etat->ChangerEtat(1);
