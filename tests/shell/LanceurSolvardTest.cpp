@@ -4,8 +4,10 @@
 
 #include "graphics/VrDPI.h"
 #include "graphics/VrDrawText.h"
+#include "graphics/VrJeuxCouleurs.h"
 #include "shell/FichesLanceur.h"
 
+#include <functional>
 #include <thread>
 
 #include "VerificationsTest.h"
@@ -46,8 +48,10 @@ class TInstanciateurSansFenetre : public TObjetInterfacable, public IInstanciate
 // trusted in temporary stores, and recorders of the message boxes and of the console addresses.
 class LanceurSolvard : public ::testing::Test {
  protected:
-  // On a screen of APixelsParPouce.
-  explicit LanceurSolvard(simhebergement::TOptionsServiceSimule AOptions = {}, int APixelsParPouce = 96)
+  // On a screen of APixelsParPouce; AAvantFenetre sets up what the program has before its window
+  // (the skinned windows' services, a theme).
+  explicit LanceurSolvard(simhebergement::TOptionsServiceSimule AOptions = {}, int APixelsParPouce = 96,
+                          const std::function<void()>& AAvantFenetre = {})
       : Magasins(true), Service(std::move(AOptions)) {
     E.Systeme.SetPPIEcran(APixelsParPouce);
     X509_up_ref(Service.Autorite().Certificat());
@@ -69,6 +73,7 @@ class LanceurSolvard : public ::testing::Test {
     Patience = dynamic_cast<TFabriqueMerePatienceSansFenetre*>(patience->F.get());
     d.AjouterExtension(IInstanciateurFabriqueMerePatience::IID, IPtr<IInterface>(static_cast<IInterface*>(patience)));
     TUtilisateurSolvard::DefinirOuvreurConsole([this](const std::string& A) { Adresses.push_back(A); });
+    if (AAvantFenetre) AAvantFenetre();
     // Made as the program makes it (the default look of its windows).
     Fiche = TApplicationTremalinVcl::CreerFiche<TFicheLanceurSolvard>(Info);
     Etat = IPtr<TGestionEtatApplicationTm>(Creer<TGestionEtatApplicationTm>(Fiche, *Session, Attente, Info));
@@ -309,7 +314,8 @@ class LanceurSolvardAdministrateur : public LanceurSolvard {
     o.OptionsMotDePasse = 15 | 16;
     return o;
   }
-  explicit LanceurSolvardAdministrateur(int APixelsParPouce = 96) : LanceurSolvard(Options(), APixelsParPouce) {}
+  explicit LanceurSolvardAdministrateur(int APixelsParPouce = 96, const std::function<void()>& AAvantFenetre = {})
+      : LanceurSolvard(Options(), APixelsParPouce, AAvantFenetre) {}
 };
 
 TEST_F(LanceurSolvardAdministrateur, PasswordChangeThenActivationCode) {
@@ -770,16 +776,26 @@ struct TCasRegles {
 class ReglesSansPlaceACote : public LanceurSolvardAdministrateur,
                              public ::testing::WithParamInterface<std::tuple<int, bool, TCasRegles>> {
  protected:
-  ReglesSansPlaceACote() : LanceurSolvardAdministrateur(std::get<0>(GetParam())) {}
+  // The services of the skinned windows (the image cache the ticks come from) and the theme, as
+  // the program has them before its window.
+  ReglesSansPlaceACote()
+      : LanceurSolvardAdministrateur(std::get<0>(GetParam()), [] {
+          InstallerServicesFormes();
+          InstallerCouleursSystemeTheme();
+          IPtr<IGestionSkin> skin;
+          if (TSingletonDictionnaireExtensions::TryGet(skin)) skin->SetThemeSombre(std::get<1>(GetParam()));
+        }) {}
+  ~ReglesSansPlaceACote() override {
+    IPtr<IGestionSkin> skin;
+    if (TSingletonDictionnaireExtensions::TryGet(skin)) skin->SetThemeSombre(false);
+    DefinirResolveurCouleurSysteme(nullptr);
+    DesinstallerServicesFormes();
+  }
 };
 
 TEST_P(ReglesSansPlaceACote, TheRulesOpenInsideTheMonitorAndLeaveThePasswordFieldsInView) {
   const auto [ppp, sombre, cas] = GetParam();
   ASSERT_EQ(Fiche->PixelsPerInch, ppp);
-  InstallerServicesFormes();  // the image cache the ticks come from
-  IPtr<IGestionSkin> skin;
-  ASSERT_TRUE(TSingletonDictionnaireExtensions::TryGet(skin));
-  skin->SetThemeSombre(sombre);
   const int largeurEcran = Fiche->Width() + MulDiv96(100, ppp);
   const int hauteurRegles = MulDiv96(306, ppp);
   const int hauteurEcran = Fiche->Height() + (cas.Place == TPlaceRegles::NullePart ? MulDiv96(40, ppp) : hauteurRegles + MulDiv96(20, ppp));
@@ -794,6 +810,13 @@ TEST_P(ReglesSansPlaceACote, TheRulesOpenInsideTheMonitorAndLeaveThePasswordFiel
   Saisir(connexion->EditMdpAdmin, "Provisoire1");
   Valider();
   auto* mdp = Frame<TFrameModificationMotDePasse>();
+  // The launcher asking for a new password, the pointer off the button it validated with.
+  if (ppp == 192 && cas.Place == TPlaceRegles::NullePart) {
+    E.Pilote.Deplacer(TEcranVirtuel::Ecran(*Fiche, 5, Fiche->Height() - 5));
+    E.Pilote.JusquAuRepos();
+    ComparerAvecReference(E.Pilote.Image(Fiche->Fenetre().Id()),
+                          std::string("lanceur_fenetre_192_mot_de_passe_") + (sombre ? "sombre" : "clair"));
+  }
   Saisir(mdp->EditNouveauMdp, "court");
   Saisir(mdp->EditConfirmationMdp, "court");
   Valider();
@@ -839,8 +862,6 @@ TEST_P(ReglesSansPlaceACote, TheRulesOpenInsideTheMonitorAndLeaveThePasswordFiel
   EXPECT_EQ(regles->Fenetre().Proprietaire(), Fiche->Fenetre().Id());
   if (ppp == 192 && cas.Place == TPlaceRegles::NullePart)
     ComparerAvecReference(E.Pilote.Image(regles->Fenetre().Id()), sombre ? "lanceur_regles_mot_de_passe_192_sombre" : "lanceur_regles_mot_de_passe_192");
-  skin->SetThemeSombre(false);
-  DesinstallerServicesFormes();
 }
 
 INSTANTIATE_TEST_SUITE_P(Resolutions, ReglesSansPlaceACote,
