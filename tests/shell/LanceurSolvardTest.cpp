@@ -874,6 +874,53 @@ INSTANTIATE_TEST_SUITE_P(Resolutions, ReglesSansPlaceACote,
                                   std::get<2>(I.param).Nom;
                          });
 
+// The launcher waiting for the activation code, on a screen at 192 in both themes, made after the
+// skinned windows' services and the theme as in the program.
+class CodeActivation192 : public LanceurSolvardAdministrateur, public ::testing::WithParamInterface<bool> {
+ protected:
+  CodeActivation192()
+      : LanceurSolvardAdministrateur(192, [] {
+          InstallerServicesFormes();
+          InstallerCouleursSystemeTheme();
+          IPtr<IGestionSkin> skin;
+          if (TSingletonDictionnaireExtensions::TryGet(skin)) skin->SetThemeSombre(GetParam());
+        }) {}
+  ~CodeActivation192() override {
+    IPtr<IGestionSkin> skin;
+    if (TSingletonDictionnaireExtensions::TryGet(skin)) skin->SetThemeSombre(false);
+    DefinirResolveurCouleurSysteme(nullptr);
+    DesinstallerServicesFormes();
+  }
+};
+
+TEST_P(CodeActivation192, TheWindowMatchesItsReference) {
+  E.Systeme.SetMoniteurs({Rect(0, 0, 2560, 1600)});
+  auto* connexion = Frame<TFrameConfigurationConnexionTm>();
+  E.Pilote.Cliquer(TEcranVirtuel::Centre(*connexion->rbAdministrateur));
+  Saisir(connexion->EditNumeroHebergement, "4242");
+  Saisir(connexion->EditIdentifiantAdmin, "martin");
+  Saisir(connexion->EditMdpAdmin, "Provisoire1");
+  Valider();
+  auto* mdp = Frame<TFrameModificationMotDePasse>();
+  Saisir(mdp->EditNouveauMdp, "Nouveau-2026");
+  Saisir(mdp->EditConfirmationMdp, "Nouveau-2026");
+  Valider();
+  ASSERT_EQ(Etat->Etat(), 3);
+  auto* code = Frame<TFrameInformationsInstallationCertificat>();
+  for (int i = 0; i < 100 && !code->EditCodeActivation->Enabled(); ++i) {
+    E.Pilote.Avancer(100);
+    Service.AttendreAppels("RecupererResultatEnvoiEmail", 1, 100);
+  }
+  ASSERT_TRUE(code->EditCodeActivation->Enabled());
+  E.Pilote.Deplacer(TEcranVirtuel::Ecran(*Fiche, 5, Fiche->Height() - 5));
+  E.Pilote.JusquAuRepos();
+  ComparerAvecReference(E.Pilote.Image(Fiche->Fenetre().Id()),
+                        std::string("lanceur_fenetre_192_code_activation_") + (GetParam() ? "sombre" : "clair"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, CodeActivation192, ::testing::Bool(),
+                         [](const auto& I) { return std::string(I.param ? "Dark" : "Light"); });
+
 }  // namespace
 
 namespace {
