@@ -220,9 +220,9 @@ TModalResult TVrCustomBoiteDeDialogue::ShowModal() {
 }
 
 void TVrCustomBoiteDeDialogue::AjusterTaille(bool AForcer) {
-  const int b = LargeurBordureDialogue;
-  const int rangee = FPanelBoutons->Visible() ? FPanelBoutons->Height() + FPanelBoutons->Margins().Top : 0;
   const int ppi = PPIDe(*this);
+  const int b = AuPPI(LargeurBordureDialogue, ppi);
+  const int rangee = FPanelBoutons->Visible() ? FPanelBoutons->Height() + FPanelBoutons->Margins().Top : 0;
   if (!FContenu) {
     SetBounds(Left(), Top(), AuPPI(300, ppi) + 2 * b, AuPPI(100, ppi) + HauteurZoneTitre() + rangee);
     PlacerBoutons();

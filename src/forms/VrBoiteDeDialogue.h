@@ -46,6 +46,7 @@ class TVrCustomBoiteDeDialogue : public TVrSkinForm {
   TModalResult ShowModal() override;
   virtual TModalResult Afficher() { return ShowModal(); }
   virtual void SetTitre(const std::string& ATexte) { SetCaption(ATexte); }
+  // At 96 pixels per inch, as the frame it gives a message (LargeurBordure).
   int LargeurBordureDialogue = 3;
   bool TailleAuto = true;
   // The content's margins at 96 pixels per inch (right and bottom as the left one).

@@ -391,12 +391,14 @@ void TVrSkinForm::Paint() {
   c.Brush.Style = TBrushStyle::bsSolid;
   c.Brush.Color = CouleurBordure != clNone ? CouleurBordure : ThemeCourant().Couleur("forme.bordure");
   const TRect r = ClientRect();
-  const int b = LargeurBordure;
+  const int b = LargeurBordureEcran();
   c.FillRect(Rect(r.Left, r.Top, r.Right, r.Top + b));
   c.FillRect(Rect(r.Left, r.Bottom - b, r.Right, r.Bottom));
   c.FillRect(Rect(r.Left, r.Top, r.Left + b, r.Bottom));
   c.FillRect(Rect(r.Right - b, r.Top, r.Right, r.Bottom));
 }
+
+int TVrSkinForm::LargeurBordureEcran() const { return MulDiv96(LargeurBordure, PixelsPerInch); }
 
 TRect TVrSkinForm::ZoneTravailReference() const {
   TSystemeFenetres* systeme = TSystemeFenetres::Courant();

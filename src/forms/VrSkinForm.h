@@ -105,7 +105,9 @@ class TVrSkinForm : public TForm, public ISkinnable, public IWindowForm, public 
   // Borderless: the desktop draws no frame, the form draws a line of LargeurBordure around itself.
   bool SansBordure() const { return FSansBordure; }
   void SetSansBordure(bool AValeur);
+  // The line's width at 96 pixels per inch; it scales with the form (LargeurBordureEcran).
   int LargeurBordure = 1;
+  [[nodiscard]] int LargeurBordureEcran() const;
   // The frame's colour; clNone: the theme's.
   TColor CouleurBordure = clNone;
   // Centres the form on another; null: on the main form, or in its own monitor's work area when

@@ -57,7 +57,8 @@ void DefinirDPIEcranCourant(int APixelsParPouce) { GDPIImpose = std::max(0, APix
 int PPIMiseEnPage(const TControl& AControle) {
   const TForm* f = AControle.FormeParente();
   if (!f) return KDPIReference;
-  if (!f->ResolutionConnue() && f->PixelsPerInch > 0) return f->PixelsPerInch;
+  // Each form is at the resolution of its own monitor: one moved alone keeps its lists with it.
+  if (f->PixelsPerInch > 0) return f->PixelsPerInch;
   return DPIEcranCourant();
 }
 bool EstHautDPI() { return DPIEcranCourant() > KDPIReference; }

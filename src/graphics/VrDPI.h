@@ -40,9 +40,9 @@ int DPIEcranCourant();
 // form and the screen again.
 void DefinirDPIEcranCourant(int APixelsParPouce);
 bool EstHautDPI();
-// The resolution a control lays itself out at: 96 while it is on no form, its form's while the form,
-// not yet shown, is still at the 96 pixels per inch it is designed at (the form scales it with
-// everything else when it shows), DPIEcranCourant from then on.
+// The resolution a control lays itself out at: 96 while it is on no form, else its form's (the 96
+// pixels per inch it is designed at until it shows, when the form scales it with everything else;
+// then its monitor's, also when the desktop moves that form alone to a monitor of another scale).
 int PPIMiseEnPage(const TControl& AControle);
 int MulDiv96(int AValeur, int APixelsParPouce);
 int ScaleDPI(int AValeur);

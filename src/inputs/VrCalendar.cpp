@@ -596,13 +596,20 @@ void TVrEditDateCalendar::DropDown() {
     }
     FPopup->SetDate(d);
   }
+  // The pop-up opens at the resolution of the edit's window (its monitor), and the calendar, built
+  // at 96, is laid out at it once, before the window takes its size from it: scaled by its first
+  // show instead, the window kept twice the size measured at 96 around a calendar measured again.
   TForm& fenetre = FPopup->Fenetre();
+  fenetre.PrendreResolutionEcran();
+  fenetre.ChangerResolution(PPIDe(*this));
   FPopup->SetParent(&fenetre);
-  FPopup->SetBounds(1, 1, FPopup->Width(), FPopup->Height());
+  AdapterAResolutionForme(*FPopup);
+  const int cadre = MulDiv96(1, fenetre.PixelsPerInch);
+  FPopup->SetBounds(cadre, cadre, FPopup->Width(), FPopup->Height());
   FPopup->AjusterTaille();
   // Under the edit; above it near the bottom of the screen, right-aligned near the right edge.
   TPoint p = ClientToScreen({0, 0});
-  const int lw = FPopup->Width() + 2, lh = FPopup->Height() + 2;
+  const int lw = FPopup->Width() + 2 * cadre, lh = FPopup->Height() + 2 * cadre;
   const TRect travail = TSystemeFenetres::Courant()->ZoneTravail();
   if (p.X + lw > travail.Right) p.X = p.X + Width() - lw;
   if (p.Y + Height() + lh > travail.Bottom)

@@ -30,9 +30,10 @@ class TApplicationTremalinVcl : public TApplicationTremalin {
   // Sets the short date format from the regional order of day, month and year.
   virtual void AppliquerFormatsRegionaux();
 
-  // Creates a form of the application (the first one becomes the main form) with the default look.
+  // Creates a form of the application (the first one becomes the main form) with the default look:
+  // the one way the program makes its windows, which the pictures of them are taken from too.
   template <class T, class... A>
-  T* CreerFiche(A&&... AArgs) {
+  static T* CreerFiche(A&&... AArgs) {
     T* f = Application().CreateForm<T>(std::forward<A>(AArgs)...);
     AppliquerLookParDefaut(f);
     return f;
@@ -54,7 +55,7 @@ class TApplicationTremalinVcl : public TApplicationTremalin {
   virtual void InstallerSystemeFenetres();
 
  private:
-  void AppliquerLookParDefaut(TForm* AForm);
+  static void AppliquerLookParDefaut(TForm* AForm);
   IPtr<TAttenteApplicationVcl> FAttente;
   std::unique_ptr<TSystemeFenetres> FSysteme;
   IPtr<IInstanciateurFicheEspionStructureF11> FEspionF11;

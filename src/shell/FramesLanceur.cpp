@@ -36,6 +36,42 @@ bool Refuser(TVrEdit* AEdit, const std::string& AMessage) {
   return true;
 }
 
+int64_t Recouvrement(const TRect& A, const TRect& B) {
+  const TRect i = IntersectionRect(A, B);
+  return i.IsEmpty() ? 0 : int64_t(i.Width()) * i.Height();
+}
+
+// Where the password rules of ATaille go for a launcher at ALanceur whose fields being typed are at
+// AChamps, in the work area AZone: right of the launcher, else left of it, else below it, else
+// above it, where the room is whole; on a screen too small for any of these, inside the work area
+// where they cover the least of the fields (then of the launcher), so that what is typed stays seen.
+TPoint PlacerReglesMotDePasse(const TRect& AZone, const TRect& ALanceur, const TRect& AChamps, TSize ATaille) {
+  const int w = ATaille.cx, h = ATaille.cy;
+  const auto dansZoneX = [&](int x) { return std::max(AZone.Left, std::min(x, AZone.Right - w)); };
+  const auto dansZoneY = [&](int y) { return std::max(AZone.Top, std::min(y, AZone.Bottom - h)); };
+  if (AZone.Right - ALanceur.Right >= w) return {ALanceur.Right, dansZoneY(ALanceur.Top)};
+  if (ALanceur.Left - AZone.Left >= w) return {ALanceur.Left - w, dansZoneY(ALanceur.Top)};
+  if (AZone.Bottom - ALanceur.Bottom >= h) return {dansZoneX(ALanceur.Left), ALanceur.Bottom};
+  if (ALanceur.Top - AZone.Top >= h) return {dansZoneX(ALanceur.Left), ALanceur.Top - h};
+  const int xs[] = {ALanceur.Right, ALanceur.Left - w, AChamps.Right, AChamps.Left - w, AZone.Left, AZone.Right - w};
+  const int ys[] = {ALanceur.Top, AChamps.Bottom, AChamps.Top - h, ALanceur.Bottom - h, AZone.Top, AZone.Bottom - h};
+  TPoint meilleur{dansZoneX(ALanceur.Right), dansZoneY(ALanceur.Top)};
+  const auto cout = [&](TPoint P) {
+    const TRect r = RectTaille(P.X, P.Y, w, h);
+    return std::pair<int64_t, int64_t>{Recouvrement(r, AChamps), Recouvrement(r, ALanceur)};
+  };
+  auto meilleurCout = cout(meilleur);
+  for (const int y : ys)
+    for (const int x : xs) {
+      const TPoint p{dansZoneX(x), dansZoneY(y)};
+      if (const auto c = cout(p); c < meilleurCout) {
+        meilleur = p;
+        meilleurCout = c;
+      }
+    }
+  return meilleur;
+}
+
 // The name of a field in a message: its label without the closing colon.
 std::string NomChamp(const TLabel* ALabel) {
   std::string n = ALabel->Caption();
@@ -242,20 +278,21 @@ int TFrameModificationMotDePasse::Valider() {
       FicheForceMotDePasse->PrendreResolutionEcran();
     }
     if (reference) {
-      // To the right of the launcher; to its left when only that side has the room on its monitor;
-      // with the room on neither side, on the side with more, inside the work area, over the launcher
-      // as little as it can (it belongs to the launcher's window, which it stays above).
+      // Beside, below or above the launcher, never over the two password fields when the screen
+      // leaves a choice (it belongs to the launcher's window, which it stays above).
       FicheForceMotDePasse->Fenetre().SetProprietaire(reference->Fenetre().Id());
-      const int largeur = FicheForceMotDePasse->Width();
+      const TSize taille{FicheForceMotDePasse->Width(), FicheForceMotDePasse->Height()};
       const TRect lanceur = reference->BoundsRect();
-      int gauche = lanceur.Right;
+      TPoint position{lanceur.Right, lanceur.Top};
       if (TSystemeFenetres* s = TSystemeFenetres::Courant()) {
-        const TRect zone = s->ZoneTravailPres(lanceur);
-        const int aDroite = zone.Right - lanceur.Right, aGauche = lanceur.Left - zone.Left;
-        if (aDroite < largeur && (aGauche >= largeur || aGauche > aDroite)) gauche = lanceur.Left - largeur;
-        gauche = std::max(zone.Left, std::min(gauche, zone.Right - largeur));
+        const auto surEcran = [](TControl* C) {
+          const TPoint o = C->ClientToScreen({0, 0});
+          return RectTaille(o.X, o.Y, C->Width(), C->Height());
+        };
+        const TRect champs = UnionRect(surEcran(EditNouveauMdp), surEcran(EditConfirmationMdp));
+        position = PlacerReglesMotDePasse(s->ZoneTravailPres(lanceur), lanceur, champs, taille);
       }
-      FicheForceMotDePasse->SetBounds(gauche, reference->Top(), largeur, FicheForceMotDePasse->Height());
+      FicheForceMotDePasse->SetBounds(position.X, position.Y, taille.cx, taille.cy);
     }
     FicheForceMotDePasse->Show();
     // The user goes on correcting the password in the launcher, the rules beside it.

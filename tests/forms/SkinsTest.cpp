@@ -159,6 +159,19 @@ TEST_P(ImagesFenetresTest, MatchesItsReference) {
     for (const TPoint p : {TPoint{1, h - 10}, TPoint{w - 2, h - 10}, TPoint{w / 2, h - 2}, TPoint{1, h - 2}})
       EXPECT_EQ(image.Couleur(p.X, p.Y) & 0xFFFFFF, cadre) << "the frame beside or below the buttons at " << p.X << "," << p.Y;
   }
+  // The frame scales with the box: three pixels at 96, six at 192, on every side.
+  if (c.Genre == 0 || c.Genre == 1 || c.Genre == GenreMessageErreur) {
+    const int w = image.Width(), h = image.Height(), epaisseur = MulDiv96(3, c.PPI);
+    const TColor cadre = image.Couleur(0, h / 2) & 0xFFFFFF;
+    for (int i = 0; i < epaisseur; ++i) {
+      EXPECT_EQ(image.Couleur(i, h / 2) & 0xFFFFFF, cadre) << "left, pixel " << i;
+      EXPECT_EQ(image.Couleur(w - 1 - i, h / 2) & 0xFFFFFF, cadre) << "right, pixel " << i;
+      EXPECT_EQ(image.Couleur(w / 2, h - 1 - i) & 0xFFFFFF, cadre) << "bottom, pixel " << i;
+    }
+    EXPECT_NE(image.Couleur(epaisseur, h / 2) & 0xFFFFFF, cadre) << "left, inside";
+    EXPECT_NE(image.Couleur(w - 1 - epaisseur, h / 2) & 0xFFFFFF, cadre) << "right, inside";
+    EXPECT_NE(image.Couleur(w / 2, h - 1 - epaisseur) & 0xFFFFFF, cadre) << "bottom, inside";
+  }
   DefinirDPIEcranCourant(0);
   ComparerAvecReference(image, std::string("formes_") + c.Nom);
 }

@@ -1,6 +1,7 @@
 // The drop-downs in a real GTK window on an X server started by the test (no window manager),
 // driven with the real mouse (xdotool) as a user would: a combo box's list and a date edit's
-// calendar each close at a click elsewhere in the window, choosing nothing. The list holds the
+// calendar each close at a click elsewhere in the window, choosing nothing; the calendar's pop-up is
+// the calendar in its frame, with no band beside it. The list holds the
 // pointer: the click that closes it is its own. The calendar does not: the click that closes it
 // also reaches the control clicked (here a combo box, whose list drops). At the fonts' resolution of
 // 96 and of 192 (X11's `Xft.dpi`), each case alone in a process of its own. The screen with the
@@ -19,6 +20,7 @@
 #include "BoucleGtkTest.h"
 #include "forms/ServicesFormes.h"
 #include "forms/VrComboBox.h"
+#include "graphics/VrDPI.h"
 #include "inputs/VrCalendar.h"
 #include "platform/ui/Application.h"
 #include "platform/ws/SystemeFenetresGtk.h"
@@ -78,8 +80,26 @@ TEST_P(DeroulantsGtk, AClickElsewhereInTheWindowClosesTheListAndTheCalendar) {
   const bool calendrierOuvert = date->DroppedDown();
   const TDateTime avant = date->Date();
   Pomper(*s, 300);
-  if (const TImage ecran = CapturerEcran(*s, x.Affichage()); !ecran.Empty())
+  // The pop-up is the calendar in its frame: just inside the frame on the right and at the bottom,
+  // the calendar's own colours, never a band of the frame's.
+  int cadre = 0, ecartLargeur = -1, ecartHauteur = -1;
+  bool bandeDroite = true, bandeBas = true;
+  TRect bornesPopup;
+  if (TVrPopupMonthCalendar* p = date->Popup()) {
+    TForm& fp = p->Fenetre();
+    cadre = MulDiv96(1, fp.PixelsPerInch);
+    ecartLargeur = fp.Width() - p->Width() - 2 * cadre;
+    ecartHauteur = fp.Height() - p->Height() - 2 * cadre;
+    bornesPopup = fp.BoundsRect();
+  }
+  if (const TImage ecran = CapturerEcran(*s, x.Affichage()); !ecran.Empty()) {
     ecran.EnregistrerPng(std::string("deroulants_gtk_") + cas.Nom + ".png");
+    if (!bornesPopup.IsEmpty()) {
+      const TColor bord = ecran.Couleur(bornesPopup.Right - 1, bornesPopup.Top + bornesPopup.Height() / 2);
+      bandeDroite = ecran.Couleur(bornesPopup.Right - 1 - cadre, bornesPopup.Top + bornesPopup.Height() / 2) == bord;
+      bandeBas = ecran.Couleur(bornesPopup.Left + bornesPopup.Width() / 2, bornesPopup.Bottom - 1 - cadre) == bord;
+    }
+  }
   CliquerEcran(*s, combo->ClientToScreen({10, combo->Height() / 2}));
   PomperJusqua(*s, [&] { return !date->DroppedDown() && combo->DroppedDown(); });
   const bool calendrierFerme = !date->DroppedDown();
@@ -96,6 +116,11 @@ TEST_P(DeroulantsGtk, AClickElsewhereInTheWindowClosesTheListAndTheCalendar) {
   EXPECT_TRUE(listeFermee);
   EXPECT_EQ(choixListe, -1);
   EXPECT_TRUE(calendrierOuvert);
+  EXPECT_EQ(cadre, cas.Dpi / 96);
+  EXPECT_EQ(ecartLargeur, 0);
+  EXPECT_EQ(ecartHauteur, 0);
+  EXPECT_FALSE(bandeDroite) << "a band of the frame's colour right of the calendar";
+  EXPECT_FALSE(bandeBas) << "a band of the frame's colour under the calendar";
   EXPECT_TRUE(calendrierFerme);
   EXPECT_EQ(apres, avant);
   EXPECT_TRUE(listeApresCalendrier) << "the click that closed the calendar did not reach the combo box";

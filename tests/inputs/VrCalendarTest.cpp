@@ -14,6 +14,8 @@
 #include "html/VrDrawHTML.h"
 #include "html/VrHTMLUtils.h"
 #include "inputs/VrCalendar.h"
+#include "list/MoniteurTest.h"
+#include "graphics/VrDPI.h"
 #include "platform/canvas/CanvasCairo.h"
 
 namespace {
@@ -487,6 +489,58 @@ TEST_F(DateEditTest, WithoutTodayByDefaultThePopupsMonthBoxOffersTheMonths) {
   EXPECT_EQ(mois.ItemIndex(), 1);
   e->CloseUp(false);
 }
+
+// The pop-up calendar is exactly the calendar it holds inside its one-pixel frame, at each scale
+// (at 192 the window kept the size laid out at 96 scaled twice: an empty band right and below),
+// the frame twice as thick on a screen at 192.
+class PopupEchelle : public CalendrierTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PopupEchelle, ThePopupIsTheCalendarInItsFrame) {
+  const int ppp = GetParam();
+  DefinirDPIEcranCourant(0);  // the painters follow the main form
+  testsolvard::TGardeReglage garde([] { DefinirDPIEcranCourant(96); });
+  const auto mesurer = [this](TSize& ACalendrier, TSize& AFenetre, TImage& AImage) {
+    TVrEditDateCalendar* e = EditDate();
+    e->DropDown();
+    E.Pilote.JusquAuRepos();
+    ASSERT_NE(e->Popup(), nullptr);
+    TVrPopupMonthCalendar& p = *e->Popup();
+    TForm& f = p.Fenetre();
+    ACalendrier = {p.Width(), p.Height()};
+    AFenetre = {f.Width(), f.Height()};
+    const int cadre = MulDiv96(1, f.PixelsPerInch);
+    EXPECT_EQ(p.Left(), cadre);
+    EXPECT_EQ(p.Top(), cadre);
+    EXPECT_EQ(f.Width(), p.Width() + 2 * cadre);
+    EXPECT_EQ(f.Height(), p.Height() + 2 * cadre);
+    EXPECT_EQ(p.Grille().Top() + p.Grille().Height(), p.Height()) << "the days reach the calendar's bottom";
+    AImage = E.Pilote.Image(f.Fenetre().Id());
+    e->CloseUp(false);
+    E.Pilote.JusquAuRepos();
+    delete e;
+  };
+  TSize calendrier96, fenetre96, calendrier, fenetre;
+  TImage image96(1, 1), image(1, 1);
+  mesurer(calendrier96, fenetre96, image96);
+  E.Systeme.SetPPIEcran(ppp);
+  DeplacerSurMoniteur(E, *Principale, ppp);
+  mesurer(calendrier, fenetre, image);
+  // Laid out again at the screen's resolution (not only the 96 layout scaled).
+  EXPECT_GE(calendrier.cx, calendrier96.cx * ppp * 9 / (96 * 10));
+  EXPECT_GE(calendrier.cy, calendrier96.cy * ppp * 9 / (96 * 10));
+  // The frame's colour all round, and no band of the window's colour inside it.
+  const int cadre = MulDiv96(1, ppp);
+  const TColor bord = image.Couleur(0, 0);
+  for (int i = 0; i < cadre; ++i) {
+    EXPECT_EQ(image.Couleur(image.Width() - 1 - i, image.Height() / 2), bord) << i;
+    EXPECT_EQ(image.Couleur(image.Width() / 2, image.Height() - 1 - i), bord) << i;
+  }
+  EXPECT_NE(image.Couleur(image.Width() - 1 - cadre, image.Height() / 2), bord);
+  EXPECT_NE(image.Couleur(image.Width() / 2, image.Height() - 1 - cadre), bord);
+}
+
+INSTANTIATE_TEST_SUITE_P(Calendrier, PopupEchelle, ::testing::Values(96, 192),
+                         [](const auto& I) { return "Ppp" + std::to_string(I.param); });
 
 struct CasLocale {
   const char* Nom;

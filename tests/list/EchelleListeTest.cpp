@@ -2,7 +2,8 @@
 // on a form that the desktop then moves to a monitor at 192 dpi (the same scaling as a form that
 // shows on such a screen), made on a form already at 192 dpi, and made away from any form then put
 // on one at 192 dpi. Each time the bars, the rows, the columns and the texts are twice what the
-// same list has at 96 dpi: once, not twice.
+// same list has at 96 dpi: once, not twice. A list on another form follows that form alone when
+// only it is moved to the other monitor: the main form stays at 96.
 
 #include "forms/EnvironnementFormes.h"
 #include "graphics/VrDPI.h"
@@ -19,7 +20,7 @@ struct TTailles {
   int Ppi = 0, HauteurTexte = 0;
 };
 
-enum class TChemin { DeplaceeApres, FormeDejaA192, HorsFormePuisPosee };
+enum class TChemin { DeplaceeApres, FormeDejaA192, HorsFormePuisPosee, FormeSecondaireDeplaceeSeule };
 struct TCasEchelle {
   const char* Nom;
   TChemin Chemin;
@@ -85,6 +86,18 @@ TEST_P(EchelleListeTest, BarsRowsColumnsAndTextsAreTwiceTheirSizeOnce) {
       l->SetBounds(20, 20, 600, 400);
       l->SetParent(Principale);
       break;
+    case TChemin::FormeSecondaireDeplaceeSeule: {
+      auto* secondaire = Application().CreateForm<TVrSkinForm>();
+      secondaire->SetBounds(200, 150, 700, 500);
+      secondaire->Show();
+      E.Pilote.JusquAuRepos();
+      l = Poser(secondaire);
+      l->SetBounds(10, 10, 300, 200);
+      E.Pilote.JusquAuRepos();
+      DeplacerSurMoniteur(E, *secondaire, 192);
+      EXPECT_EQ(Principale->PixelsPerInch, 96);
+      break;
+    }
   }
   E.Pilote.JusquAuRepos();
   const TTailles a192 = Mesurer(*l);
@@ -106,7 +119,9 @@ TEST_P(EchelleListeTest, BarsRowsColumnsAndTextsAreTwiceTheirSizeOnce) {
 INSTANTIATE_TEST_SUITE_P(Chemins, EchelleListeTest,
                          ::testing::Values(TCasEchelle{"DeplaceeApres", TChemin::DeplaceeApres},
                                            TCasEchelle{"FormeDejaA192", TChemin::FormeDejaA192},
-                                           TCasEchelle{"HorsFormePuisPosee", TChemin::HorsFormePuisPosee}),
+                                           TCasEchelle{"HorsFormePuisPosee", TChemin::HorsFormePuisPosee},
+                                           TCasEchelle{"FormeSecondaireDeplaceeSeule",
+                                                       TChemin::FormeSecondaireDeplaceeSeule}),
                          [](const auto& I) { return std::string(I.param.Nom); });
 
 }  // namespace

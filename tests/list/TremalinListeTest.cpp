@@ -4,6 +4,7 @@
 #include "GrilleTest.h"
 #include "graphics/VrDPI.h"
 #include "list/SourisListe.h"
+#include "list/MoniteurTest.h"
 #include "VerificationsTest.h"
 
 namespace {
@@ -475,6 +476,8 @@ TEST_F(GrilleTest, LesPictogrammesSuiventLaResolutionDeLEcran) {
   };
   for (const TCas& c : cas) {
     SCOPED_TRACE(testing::Message() << c.Ppi << " ppp, zoom " << c.Zoom << (c.Ajuster ? ", police ajustee" : ""));
+    // The grid's form is moved to a monitor at that resolution, the painters with it.
+    DeplacerSurMoniteur(E, *Forme, c.Ppi);
     DefinirDPIEcranCourant(c.Ppi);
     Grille->AjusterPolice = c.Ajuster;
     TTremalinListeTestApi::DefinirZoom(*Grille, c.Zoom);
@@ -489,6 +492,7 @@ TEST_F(GrilleTest, LesPictogrammesSuiventLaResolutionDeLEcran) {
     cellule.FLeftElementInfos.push_back(TElementInfo::CreateShapeSarpFont(forme, TypeInfoChar(), taVerticalCenter));
     EXPECT_GE(Grille->LargeurElementsCellule(cellule), c.Picto);
   }
+  DeplacerSurMoniteur(E, *Forme, 96);
   DefinirDPIEcranCourant(96);
   TTremalinListeTestApi::DefinirZoom(*Grille, 1.0);
 }

@@ -12,6 +12,7 @@
 #include "forms/VrComboBox.h"
 #include "graphics/VrDPI.h"
 #include "list/VrSkinListe.h"
+#include "list/MoniteurTest.h"
 #include "listext/ContenuSelecTest.h"
 #include "listext/VrListeSelec.h"
 
@@ -273,9 +274,11 @@ class ResolutionListeSelecTest : public MiseEnPageListeSelecTest, public ::testi
   }
 };
 
-// At 144 dots per inch the declared widths are shown half as wide again, fixed ones included.
+// At 144 dots per inch (the form on a monitor at that resolution) the declared widths are shown
+// half as wide again, fixed ones included.
 TEST_P(ResolutionListeSelecTest, LesLargeursDeclareesSuiventLaResolution) {
   const TCasResolution& c = GetParam();
+  DeplacerSurMoniteur(E, *Principale, 144);
   DefinirDPIEcranCourant(144);
   Monter(c.Options, {0, 1}, {100, -40});
   EXPECT_EQ(Cadre->LargeurDeclaree(1), -40);

@@ -10,8 +10,10 @@
 #include "forms/EnvironnementFormes.h"
 #include "graphics/ReferencesImages.h"
 #include "graphics/VrDPI.h"
+#include "list/MoniteurTest.h"
 #include "listext/VrSelec.h"
 #include "services/SourceJournalEssai.h"
+#include "VerificationsTest.h"
 
 namespace {
 
@@ -219,6 +221,31 @@ TEST_P(ImagesFicheJournal, TheViewerInBothThemes) {
   const TImage image = E.Pilote.Image(F->Fenetre().Id());
   DefinirDPIEcranCourant(0);
   ComparerAvecReference(image, std::string("journal_evenements") + (sombre ? "_sombre" : "_clair") + (ppp == 96 ? "" : "_192"));
+}
+
+// The viewer opened beside a main window at 96 and then moved alone to a monitor at 192: its list
+// follows it (rows, columns, bars and texts laid out at 192, not at the main window's 96), and it
+// looks as when opened on that monitor.
+TEST_F(FicheJournalEvenements, MovedAloneToAMonitorAt192ItsListFollowsIt) {
+  E.Systeme.SetMoniteurs({Rect(0, 0, 2560, 1600)});
+  DefinirDPIEcranCourant(0);  // the painters follow the main form, which stays at 96
+  testsolvard::TGardeReglage garde([] { DefinirDPIEcranCourant(0); });
+  Fiche(TroisCategories());
+  Frame().DCAu->SetDateSansEvenement(EncodeDate(2026, 3, 5));
+  Frame().DCDateChange();
+  E.Pilote.JusquAuRepos();
+  TTremalinListe& g = Frame().ListeEvenements->Liste();
+  const int ligne = g.DefaultRowHeight(), titre = g.HauteurTitreTri, colonne = g.GetColWidths(0);
+  DeplacerSurMoniteur(E, *F, 192);
+  E.Pilote.Avancer(1000);
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(Principale->PixelsPerInch, 96);
+  EXPECT_EQ(F->PixelsPerInch, 192);
+  EXPECT_EQ(g.PPIListe(), 192);
+  EXPECT_EQ(g.DefaultRowHeight(), 2 * ligne);
+  EXPECT_EQ(g.HauteurTitreTri, 2 * titre);
+  EXPECT_NEAR(g.GetColWidths(0), 2 * colonne, 2);
+  ComparerAvecReference(E.Pilote.Image(F->Fenetre().Id()), "journal_evenements_clair_192");
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, ImagesFicheJournal, ::testing::Combine(::testing::Bool(), ::testing::Values(96, 192)),

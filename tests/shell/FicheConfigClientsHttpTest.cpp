@@ -18,6 +18,7 @@
 #include "forms/VrPopupMenu.h"
 #include "list/VrSkinListe.h"
 #include "list/TremalinListe.h"
+#include "list/MoniteurTest.h"
 #include "core/AttenteBloquante.h"
 #include "core/I_MessageSimple.h"
 #include "core/SingletonDictionnaireExtensions.h"
@@ -976,6 +977,29 @@ TEST_F(FenetreResultatsConfigHttp, TheProxiesBehindTheDotsAt192AreTwiceTheirSize
   // The credentials list's one column spans the list at both resolutions (not twice its width again).
   EXPECT_EQ(mesures[1].Titre, 2 * mesures[0].Titre);
   ComparerAvecReference(mesures[1].Image, "proxies_config_http_192");
+}
+
+// The dialog opened beside a main window at 96 and then moved alone to a monitor at 192: the list
+// of proxies with credentials follows the dialog (rows, title, column and text at 192), not the
+// main window that stayed at 96.
+TEST_F(FenetreResultatsConfigHttp, MovedAloneToAMonitorAt192TheCredentialsListFollowsTheDialog) {
+  E.Systeme.SetMoniteurs({Rect(0, 0, 2560, 1600)});
+  DefinirDPIEcranCourant(0);  // the painters follow the main form, which stays at 96
+  testsolvard::TGardeReglage garde([] { DefinirDPIEcranCourant(96); });
+  auto* fiche = new TFicheConfigClientsHttp(nullptr, *Sessions, CreerInterface<IAttente, TAttenteBloquante>(), false);
+  fiche->Show();
+  E.Pilote.JusquAuRepos();
+  TTremalinListe& g = fiche->lstProxiesAvecInfoAuth->Liste();
+  const int ligne = g.DefaultRowHeight(), titre = g.HauteurTitreTri, colonne = g.GetColWidths(0);
+  DeplacerSurMoniteur(E, *fiche, 192);
+  EXPECT_EQ(Principale->PixelsPerInch, 96);
+  EXPECT_EQ(g.PPIListe(), 192);
+  EXPECT_EQ(g.DefaultRowHeight(), 2 * ligne);
+  EXPECT_EQ(g.HauteurTitreTri, 2 * titre);
+  EXPECT_NEAR(g.GetColWidths(0), 2 * colonne, 2) << "the one column spans the list";
+  EXPECT_NEAR(g.GetColWidths(0), g.ClientRect().Width(), 2);
+  fiche->Hide();
+  fiche->Liberer();
 }
 
 // The results on a screen of 192 pixels per inch: the window, its rows and columns twice their size

@@ -20,6 +20,7 @@
 #include "platform/canvas/Couleur.h"
 #include "core/ClientHttp.h"
 #include "platform/ui/EcranVirtuel.h"
+#include "shell/ApplicationTremalinVcl.h"
 #include "shell/FicheLanceurSolvard.h"
 #include "shell/FichesLanceur.h"
 #include "shell/FrameLanceurSolvard.h"
@@ -56,7 +57,8 @@ class LanceurHauteResolution : public ::testing::Test {
     InstallerCouleursSystemeTheme();
     Skin()->SetThemeSombre(ASombre);
     auto info = CreerInterface<IInformationApplication, TInformationApplicationLanceur>(PVR_SolvardKc, false, FRANCE);
-    auto* f = Application().CreateForm<TFicheLanceurSolvard>(info);
+    // Made as the program makes it (the default look of its windows).
+    auto* f = TApplicationTremalinVcl::CreerFiche<TFicheLanceurSolvard>(info);
     Session = std::make_unique<TSessionClientsHttp>(TypeInfoCreationSessionClientsHttp{"Solvard test", {}, false, false, false});
     Attente = CreerInterface<IAttente, TAttenteApplication>(&E.Systeme);
     Etat = IPtr<TGestionEtatApplicationTm>(::Creer<TGestionEtatApplicationTm>(f, *Session, Attente, nullptr));
@@ -206,6 +208,10 @@ TEST_P(ImagesLanceurHauteResolution, TheWindowAt192MatchesItsReference) {
   }
   E.Pilote.JusquAuRepos();
   const std::string theme = sombre ? "sombre" : "clair";
+  // The window users see, made as the program makes it: its body in the theme's form colour (black
+  // in the dark theme, where a form made directly showed its panels' dark grey).
+  const TImage image = E.Pilote.Image(f->Fenetre().Id());
+  EXPECT_EQ(image.Couleur(image.Width() - MulDiv96(10, 192), image.Height() / 2) & 0xFFFFFF, CouleurFondForme() & 0xFFFFFF);
   ComparerAvecReference(E.Pilote.Image(f->Fenetre().Id()),
                         etat == 1 ? "lanceur_fenetre_192_" + theme : "lanceur_fenetre_192_" + NomFichierEtat(etat) + "_" + theme);
   f->Hide();

@@ -4,8 +4,10 @@
 
 #include "graphics/VrDPI.h"
 #include "graphics/VrDrawText.h"
+#include "graphics/VrJeuxCouleurs.h"
 #include "shell/FichesLanceur.h"
 
+#include <functional>
 #include <thread>
 
 #include "VerificationsTest.h"
@@ -26,6 +28,7 @@
 #include "platform/ui/EcranVirtuel.h"
 #include "platform/ws/BoucleEvenements.h"
 #include "shell/ApplicationInstallation.h"
+#include "shell/ApplicationTremalinVcl.h"
 #include "shell/InformationApplicationLanceur.h"
 #include "shell/OutilsLanceur.h"
 #include "shell/SessionsClientsHttpAppGraphique.h"
@@ -45,8 +48,10 @@ class TInstanciateurSansFenetre : public TObjetInterfacable, public IInstanciate
 // trusted in temporary stores, and recorders of the message boxes and of the console addresses.
 class LanceurSolvard : public ::testing::Test {
  protected:
-  // On a screen of APixelsParPouce.
-  explicit LanceurSolvard(simhebergement::TOptionsServiceSimule AOptions = {}, int APixelsParPouce = 96)
+  // On a screen of APixelsParPouce; AAvantFenetre sets up what the program has before its window
+  // (the skinned windows' services, a theme).
+  explicit LanceurSolvard(simhebergement::TOptionsServiceSimule AOptions = {}, int APixelsParPouce = 96,
+                          const std::function<void()>& AAvantFenetre = {})
       : Magasins(true), Service(std::move(AOptions)) {
     E.Systeme.SetPPIEcran(APixelsParPouce);
     X509_up_ref(Service.Autorite().Certificat());
@@ -68,7 +73,9 @@ class LanceurSolvard : public ::testing::Test {
     Patience = dynamic_cast<TFabriqueMerePatienceSansFenetre*>(patience->F.get());
     d.AjouterExtension(IInstanciateurFabriqueMerePatience::IID, IPtr<IInterface>(static_cast<IInterface*>(patience)));
     TUtilisateurSolvard::DefinirOuvreurConsole([this](const std::string& A) { Adresses.push_back(A); });
-    Fiche = Application().CreateForm<TFicheLanceurSolvard>(Info);
+    if (AAvantFenetre) AAvantFenetre();
+    // Made as the program makes it (the default look of its windows).
+    Fiche = TApplicationTremalinVcl::CreerFiche<TFicheLanceurSolvard>(Info);
     Etat = IPtr<TGestionEtatApplicationTm>(Creer<TGestionEtatApplicationTm>(Fiche, *Session, Attente, Info));
     d.AjouterExtension(IGestionEtatApplication::IID, IPtr<IInterface>(static_cast<IInterface*>(Etat.get())));
     Etat->ChangerEtat(1);
@@ -307,7 +314,8 @@ class LanceurSolvardAdministrateur : public LanceurSolvard {
     o.OptionsMotDePasse = 15 | 16;
     return o;
   }
-  explicit LanceurSolvardAdministrateur(int APixelsParPouce = 96) : LanceurSolvard(Options(), APixelsParPouce) {}
+  explicit LanceurSolvardAdministrateur(int APixelsParPouce = 96, const std::function<void()>& AAvantFenetre = {})
+      : LanceurSolvard(Options(), APixelsParPouce, AAvantFenetre) {}
 };
 
 TEST_F(LanceurSolvardAdministrateur, PasswordChangeThenActivationCode) {
@@ -753,25 +761,48 @@ TEST_F(LanceurSolvardAdministrateur, TheWindowSaysWhyValiderStaysDisabled) {
 }
 
 // A launcher on a monitor barely wider than itself, at 96 and 192 pixels per inch: the rules open
-// inside the monitor, on its right, over the launcher no more than they must, and belong to the
-// launcher's window (which keeps them above it). They are laid out once at the screen's resolution
-// (their text was twice too large at 192, their window placed at its 96 width and pushed back over
-// the launcher).
-class ReglesSansPlaceACote : public LanceurSolvardAdministrateur, public ::testing::WithParamInterface<std::tuple<int, bool>> {
- protected:
-  ReglesSansPlaceACote() : LanceurSolvardAdministrateur(std::get<0>(GetParam())) {}
+// inside the monitor and never over the two password fields being typed when the screen leaves a
+// choice: below the launcher, or above it, with the room; on a screen with room neither beside nor
+// above nor below, where they cover the least of the fields (they were put on the right, over the
+// fields). They belong to the launcher's window (which keeps them above it), and are laid out once
+// at the screen's resolution (their text was twice too large at 192, their window placed at its 96
+// width and pushed back over the launcher).
+enum class TPlaceRegles { Dessous, Dessus, NullePart };
+struct TCasRegles {
+  const char* Nom;
+  TPlaceRegles Place;
 };
 
-TEST_P(ReglesSansPlaceACote, TheRulesOpenInsideTheMonitorOverTheLauncherAsLittleAsTheyMust) {
-  const auto [ppp, sombre] = GetParam();
+class ReglesSansPlaceACote : public LanceurSolvardAdministrateur,
+                             public ::testing::WithParamInterface<std::tuple<int, bool, TCasRegles>> {
+ protected:
+  // The services of the skinned windows (the image cache the ticks come from) and the theme, as
+  // the program has them before its window.
+  ReglesSansPlaceACote()
+      : LanceurSolvardAdministrateur(std::get<0>(GetParam()), [] {
+          InstallerServicesFormes();
+          InstallerCouleursSystemeTheme();
+          IPtr<IGestionSkin> skin;
+          if (TSingletonDictionnaireExtensions::TryGet(skin)) skin->SetThemeSombre(std::get<1>(GetParam()));
+        }) {}
+  ~ReglesSansPlaceACote() override {
+    IPtr<IGestionSkin> skin;
+    if (TSingletonDictionnaireExtensions::TryGet(skin)) skin->SetThemeSombre(false);
+    DefinirResolveurCouleurSysteme(nullptr);
+    DesinstallerServicesFormes();
+  }
+};
+
+TEST_P(ReglesSansPlaceACote, TheRulesOpenInsideTheMonitorAndLeaveThePasswordFieldsInView) {
+  const auto [ppp, sombre, cas] = GetParam();
   ASSERT_EQ(Fiche->PixelsPerInch, ppp);
-  InstallerServicesFormes();  // the image cache the ticks come from
-  IPtr<IGestionSkin> skin;
-  ASSERT_TRUE(TSingletonDictionnaireExtensions::TryGet(skin));
-  skin->SetThemeSombre(sombre);
   const int largeurEcran = Fiche->Width() + MulDiv96(100, ppp);
-  E.Systeme.SetMoniteurs({Rect(0, 0, largeurEcran, MulDiv96(1000, ppp))});
-  Fiche->SetBounds((largeurEcran - Fiche->Width()) / 2, 0, Fiche->Width(), Fiche->Height());
+  const int hauteurRegles = MulDiv96(306, ppp);
+  const int hauteurEcran = Fiche->Height() + (cas.Place == TPlaceRegles::NullePart ? MulDiv96(40, ppp) : hauteurRegles + MulDiv96(20, ppp));
+  const TRect zone = Rect(0, 0, largeurEcran, hauteurEcran);
+  E.Systeme.SetMoniteurs({zone});
+  const int haut = cas.Place == TPlaceRegles::Dessus ? hauteurEcran - Fiche->Height() : 0;
+  Fiche->SetBounds((largeurEcran - Fiche->Width()) / 2, haut, Fiche->Width(), Fiche->Height());
   auto* connexion = Frame<TFrameConfigurationConnexionTm>();
   E.Pilote.Cliquer(TEcranVirtuel::Centre(*connexion->rbAdministrateur));
   Saisir(connexion->EditNumeroHebergement, "4242");
@@ -779,6 +810,13 @@ TEST_P(ReglesSansPlaceACote, TheRulesOpenInsideTheMonitorOverTheLauncherAsLittle
   Saisir(connexion->EditMdpAdmin, "Provisoire1");
   Valider();
   auto* mdp = Frame<TFrameModificationMotDePasse>();
+  // The launcher asking for a new password, the pointer off the button it validated with.
+  if (ppp == 192 && cas.Place == TPlaceRegles::NullePart) {
+    E.Pilote.Deplacer(TEcranVirtuel::Ecran(*Fiche, 5, Fiche->Height() - 5));
+    E.Pilote.JusquAuRepos();
+    ComparerAvecReference(E.Pilote.Image(Fiche->Fenetre().Id()),
+                          std::string("lanceur_fenetre_192_mot_de_passe_") + (sombre ? "sombre" : "clair"));
+  }
   Saisir(mdp->EditNouveauMdp, "court");
   Saisir(mdp->EditConfirmationMdp, "court");
   Valider();
@@ -787,21 +825,101 @@ TEST_P(ReglesSansPlaceACote, TheRulesOpenInsideTheMonitorOverTheLauncherAsLittle
   ASSERT_TRUE(regles->Visible());
   EXPECT_EQ(regles->PixelsPerInch, ppp);
   EXPECT_EQ(regles->Width(), MulDiv96(308, ppp));
+  EXPECT_EQ(regles->Height(), hauteurRegles);
   EXPECT_EQ(mdp->ViewerContraintes->Font().PixelsPerInch, ppp) << "scaled once";
   EXPECT_EQ(mdp->ViewerContraintes->Width(), MulDiv96(296, ppp));
-  EXPECT_EQ(regles->Left(), largeurEcran - regles->Width());
-  EXPECT_EQ(regles->Top(), Fiche->Top());
+  const TRect r = regles->BoundsRect();
+  EXPECT_EQ(IntersectionRect(r, zone), r) << "inside the monitor";
+  const auto surEcran = [](TControl* C) {
+    const TPoint o = C->ClientToScreen({0, 0});
+    return RectTaille(o.X, o.Y, C->Width(), C->Height());
+  };
+  const TRect champs = UnionRect(surEcran(mdp->EditNouveauMdp), surEcran(mdp->EditConfirmationMdp));
+  const auto recouvrement = [](const TRect& A, const TRect& B) {
+    const TRect i = IntersectionRect(A, B);
+    return i.IsEmpty() ? 0 : i.Width() * i.Height();
+  };
+  switch (cas.Place) {
+    case TPlaceRegles::Dessous:
+      EXPECT_EQ(r.Top, Fiche->BoundsRect().Bottom);
+      EXPECT_EQ(r.Left, Fiche->Left());
+      break;
+    case TPlaceRegles::Dessus:
+      EXPECT_EQ(r.Bottom, Fiche->Top());
+      EXPECT_EQ(r.Left, Fiche->Left());
+      break;
+    case TPlaceRegles::NullePart: {
+      // Nowhere inside the monitor would they cover less of the fields.
+      int moins = recouvrement(r, champs);
+      for (int y = zone.Top; y + r.Height() <= zone.Bottom; ++y)
+        for (int x = zone.Left; x + r.Width() <= zone.Right; ++x)
+          moins = std::min(moins, recouvrement(RectTaille(x, y, r.Width(), r.Height()), champs));
+      EXPECT_EQ(recouvrement(r, champs), moins);
+      EXPECT_EQ(moins, 0) << "this launcher leaves room for the rules off its fields";
+      break;
+    }
+  }
   EXPECT_EQ(regles->Fenetre().Proprietaire(), Fiche->Fenetre().Id());
-  if (ppp == 192)
+  if (ppp == 192 && cas.Place == TPlaceRegles::NullePart)
     ComparerAvecReference(E.Pilote.Image(regles->Fenetre().Id()), sombre ? "lanceur_regles_mot_de_passe_192_sombre" : "lanceur_regles_mot_de_passe_192");
-  skin->SetThemeSombre(false);
-  DesinstallerServicesFormes();
 }
 
-INSTANTIATE_TEST_SUITE_P(Resolutions, ReglesSansPlaceACote, ::testing::Combine(::testing::Values(96, 192), ::testing::Bool()),
+INSTANTIATE_TEST_SUITE_P(Resolutions, ReglesSansPlaceACote,
+                         ::testing::Combine(::testing::Values(96, 192), ::testing::Bool(),
+                                            ::testing::Values(TCasRegles{"Below", TPlaceRegles::Dessous},
+                                                              TCasRegles{"Above", TPlaceRegles::Dessus},
+                                                              TCasRegles{"Nowhere", TPlaceRegles::NullePart})),
                          [](const auto& I) {
-                           return "A" + std::to_string(std::get<0>(I.param)) + (std::get<1>(I.param) ? "Dark" : "Light");
+                           return "A" + std::to_string(std::get<0>(I.param)) + (std::get<1>(I.param) ? "Dark" : "Light") +
+                                  std::get<2>(I.param).Nom;
                          });
+
+// The launcher waiting for the activation code, on a screen at 192 in both themes, made after the
+// skinned windows' services and the theme as in the program.
+class CodeActivation192 : public LanceurSolvardAdministrateur, public ::testing::WithParamInterface<bool> {
+ protected:
+  CodeActivation192()
+      : LanceurSolvardAdministrateur(192, [] {
+          InstallerServicesFormes();
+          InstallerCouleursSystemeTheme();
+          IPtr<IGestionSkin> skin;
+          if (TSingletonDictionnaireExtensions::TryGet(skin)) skin->SetThemeSombre(GetParam());
+        }) {}
+  ~CodeActivation192() override {
+    IPtr<IGestionSkin> skin;
+    if (TSingletonDictionnaireExtensions::TryGet(skin)) skin->SetThemeSombre(false);
+    DefinirResolveurCouleurSysteme(nullptr);
+    DesinstallerServicesFormes();
+  }
+};
+
+TEST_P(CodeActivation192, TheWindowMatchesItsReference) {
+  E.Systeme.SetMoniteurs({Rect(0, 0, 2560, 1600)});
+  auto* connexion = Frame<TFrameConfigurationConnexionTm>();
+  E.Pilote.Cliquer(TEcranVirtuel::Centre(*connexion->rbAdministrateur));
+  Saisir(connexion->EditNumeroHebergement, "4242");
+  Saisir(connexion->EditIdentifiantAdmin, "martin");
+  Saisir(connexion->EditMdpAdmin, "Provisoire1");
+  Valider();
+  auto* mdp = Frame<TFrameModificationMotDePasse>();
+  Saisir(mdp->EditNouveauMdp, "Nouveau-2026");
+  Saisir(mdp->EditConfirmationMdp, "Nouveau-2026");
+  Valider();
+  ASSERT_EQ(Etat->Etat(), 3);
+  auto* code = Frame<TFrameInformationsInstallationCertificat>();
+  for (int i = 0; i < 100 && !code->EditCodeActivation->Enabled(); ++i) {
+    E.Pilote.Avancer(100);
+    Service.AttendreAppels("RecupererResultatEnvoiEmail", 1, 100);
+  }
+  ASSERT_TRUE(code->EditCodeActivation->Enabled());
+  E.Pilote.Deplacer(TEcranVirtuel::Ecran(*Fiche, 5, Fiche->Height() - 5));
+  E.Pilote.JusquAuRepos();
+  ComparerAvecReference(E.Pilote.Image(Fiche->Fenetre().Id()),
+                        std::string("lanceur_fenetre_192_code_activation_") + (GetParam() ? "sombre" : "clair"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, CodeActivation192, ::testing::Bool(),
+                         [](const auto& I) { return std::string(I.param ? "Dark" : "Light"); });
 
 }  // namespace
 
