@@ -1,6 +1,7 @@
 #include "shell/ContenusSelecConfigClientsHttp.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "core/Comparaisons_TypesCommuns.h"
 #include "core/FragmentSgml.h"
@@ -15,6 +16,7 @@
 #include "list/TremalinListe.h"
 #include "list/TextesListe.h"
 #include "list/VrSkinListe.h"
+#include "forms/MenuContextuel.h"
 #include "forms/VrPopupMenu.h"
 #include "listext/SaisieLibelleNoeud.h"
 #include "listext/VrListeSelec.h"
@@ -81,10 +83,17 @@ void EquiperListeResultats(TVrSkinListe& AListe) {
 }  // namespace
 
 void AjouterMenuCopies(TVrSkinListe& AListe) {
-  TVrPopupMenu* menu = AListe.GetPopupMenuListe();
-  menu->Items()->Clear();
-  (void)menu->AjouterItem(LoadResString(TextesListe_RS_ExportSelCSV), [&AListe](TComponent*) { AListe.CopierSelection(); });
-  (void)menu->AjouterItem(LoadResString(TextesListe_RS_ExportCSV), [&AListe](TComponent*) { AListe.CopierListe(-1); });
+  // The commands belong to the list; its context menu shows them each time it opens.
+  TMenuContextuel* menu = AListe.GetMenuContextuel();
+  if (menu->Liste().Count() > 0) return;
+  auto commande = [&AListe](const std::string& ACaption, std::function<void()> AClic) {
+    auto* item = new TMenuItem(&AListe);
+    item->SetCaption(ACaption);
+    item->OnClick = [AClic](TComponent*) { AClic(); };
+    return item;
+  };
+  (void)menu->Ajouter(commande(LoadResString(TextesListe_RS_ExportSelCSV), [&AListe] { AListe.CopierSelection(); }), 1);
+  (void)menu->Ajouter(commande(LoadResString(TextesListe_RS_ExportCSV), [&AListe] { AListe.CopierListe(-1); }), 1);
 }
 
 TSaisieEnPlace& SaisieEnPlaceConfigHttp() {

@@ -744,6 +744,48 @@ TEST_F(FenetreResultatsConfigHttp, ARightClickOnAResultOffersItsCopies) {
   EXPECT_NE(copie.find(UrlTestBuiltIn), std::string::npos) << copie;
 }
 
+// The copies are commands of the list, which its context menu shows afresh at each opening: twice
+// opened, the menu holds them once, each with the list's own action.
+TEST_F(FenetreResultatsConfigHttp, TheCopiesAreTheListsCommandsShownAfreshAtEachOpening) {
+  TypeTabResultatsTestsConfigClientsHttp r{{UrlTestBuiltIn, etcErreurComm, "Connexion refusée", "", ""}};
+  std::vector<std::vector<std::string>> ouvertures;
+  int entrees = -1;
+  std::string copie;
+  Ensuite([&] {
+    auto* f = dynamic_cast<TVrSelec*>(Application().ActiveForm());
+    ASSERT_NE(f, nullptr);
+    E.Systeme.EcrirePressePapiers("");
+    E.Pilote.JusquAuRepos();
+    TVrSkinListe& liste = f->ListeChoix();
+    entrees = liste.GetMenuContextuel()->Liste().Count();
+    TTremalinListe& g = liste.Liste();
+    const TRect cellule = g.CellRect(3, g.FixedRows());
+    const TPoint p = g.ClientToScreen({cellule.Left + 10, (cellule.Top + cellule.Bottom) / 2});
+    E.Pilote.Cliquer(p);
+    TVrPopupMenu* menu = liste.GetPopupMenuListe();
+    for (const bool choisir : {false, true}) {
+      menu->OnNiveauOuvert = [&, choisir](TMenuItem* AItem) {
+        std::vector<std::string> items;
+        for (int i = 0; i < AItem->Count(); ++i) items.push_back(AItem->Items(i)->Caption());
+        ouvertures.push_back(items);
+        E.Systeme.Poster([&, choisir] {
+          if (choisir) E.Pilote.Touche(VK_DOWN);
+          E.Pilote.Touche(choisir ? VK_RETURN : VK_ESCAPE);
+        });
+      };
+      E.Pilote.Cliquer(p, TBoutonSouris::mbRight);
+      E.Pilote.JusquAuRepos();
+    }
+    menu->OnNiveauOuvert = nullptr;
+    copie = E.Systeme.LirePressePapiers();
+    f->Fermer(rsAnnule);
+  });
+  (void)TContenuSelecResultat::AfficherResultats(*Sessions, "Test de la configuration courante", r, true, false);
+  EXPECT_EQ(entrees, 2);
+  EXPECT_EQ(ouvertures, (std::vector<std::vector<std::string>>{KCopiesListe, KCopiesListe}));
+  EXPECT_NE(copie.find("Connexion refusée"), std::string::npos) << copie;
+}
+
 // The dialog's own lists (here the proxies behind "...") offer the same copies.
 TEST_F(FenetreResultatsConfigHttp, ARightClickOnAKnownProxyOffersItsCopies) {
   (void)Sessions->AjouterProxyConnu("proxy.exemple.fr:3128");
