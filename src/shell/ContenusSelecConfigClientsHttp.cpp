@@ -18,7 +18,7 @@
 #include "list/VrSkinListe.h"
 #include "forms/MenuContextuel.h"
 #include "forms/VrPopupMenu.h"
-#include "listext/SaisieLibelleNoeud.h"
+#include "inputs/SaisieEnPlace.h"
 #include "listext/VrListeSelec.h"
 #include "platform/rtl/Utf16.h"
 #include "listext/VrSelec.h"
@@ -100,9 +100,9 @@ TSaisieEnPlace& SaisieEnPlaceConfigHttp() {
   static TSaisieEnPlace saisie = [](TListeSelec* AListe, std::string& ATexte) {
     TVrCustomSkinListe* l = AListe ? AListe->ListeChoix() : nullptr;
     if (!l) return false;
-    TTremalinListe& g = l->Liste();
-    uint8_t touche = 0;
-    return SaisirLibelleNoeud(&g, g.RectEdition(), KLongueurMaxSaisie, ATexte, touche);
+    // On the new-row line Tab and the right arrow validate as Return does.
+    TypeToucheDeValidation touche = tvAucune;
+    return SaisirTexteEnPlace(&l->Liste(), KLongueurMaxSaisie, true, false, nullptr, touche, ATexte);
   };
   return saisie;
 }

@@ -14,6 +14,7 @@
 #include "forms/EnvironnementFormes.h"
 #include "graphics/ReferencesImages.h"
 #include "graphics/VrDPI.h"
+#include "inputs/SaisieEnPlace.h"
 #include "listext/VrSelec.h"
 #include "forms/VrPopupMenu.h"
 #include "list/VrSkinListe.h"
@@ -826,6 +827,60 @@ void EditerLigneParDoubleClic(TEcranVirtuel& E, int ARang, const std::string& AT
   E.Pilote.JusquAuRepos();
   E.Pilote.Avancer(1000);  // no double click with the next one
   SaisieEnPlaceConfigHttp() = reelle;
+}
+
+std::vector<std::string> LignesListeOuverte();
+
+// A proxy typed on the new-row line is added when Tab or the right arrow at the end of the text ends
+// the entry, as with Return; a second entry the walk opens is cancelled.
+TEST_F(FenetreResultatsConfigHttp, OnTheNewRowTabAndTheRightArrowAddTheProxyAsReturnDoes) {
+  (void)Sessions->SetGenreConfigProxy(gcpConfigTremalin);
+  struct Cas {
+    const char* Nom;
+    uint16_t Touche;
+    std::string Proxy;
+  };
+  for (const Cas& c : {Cas{"Tab", VK_TAB, "tab.exemple.fr:3128"}, Cas{"Droite", VK_RIGHT, "droite.exemple.fr:8080"}}) {
+    SCOPED_TRACE(c.Nom);
+    auto* fiche = new TFicheConfigClientsHttp(nullptr, *Sessions, CreerInterface<IAttente, TAttenteBloquante>(), false);
+    const TSaisieEnPlace reelle = SaisieEnPlaceConfigHttp();
+    int entrees = 0;
+    SaisieEnPlaceConfigHttp() = [&](TListeSelec* AListe, std::string& ASaisie) {
+      const bool premiere = entrees++ == 0;
+      E.Systeme.Poster([&, premiere] {
+        if (premiere) {
+          E.Pilote.Taper(c.Proxy);
+          E.Pilote.Touche(c.Touche);
+        }
+        // An entry still open (the key did not end it, or the walk's next row) is cancelled.
+        E.Systeme.Poster([&] {
+          TForm* active = Application().ActiveForm();
+          if (active && dynamic_cast<TChampsSaisieSimple*>(active->ActiveControl())) E.Pilote.Touche(VK_ESCAPE);
+        });
+      });
+      return reelle(AListe, ASaisie);
+    };
+    std::vector<std::string> lignes;
+    Ensuite([&] {
+      auto* f = dynamic_cast<TVrSelec*>(Application().ActiveForm());
+      ASSERT_NE(f, nullptr);
+      E.Pilote.JusquAuRepos();
+      TTremalinListe& g = f->ListeChoix().Liste();
+      const TRect r = g.CellRect(0, g.FixedRows() - 1);
+      E.Pilote.Cliquer(g.ClientToScreen({(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}));
+      E.Pilote.JusquAuRepos();
+      E.Pilote.Avancer(1000);
+      lignes = LignesListeOuverte();
+      if (auto* o = dynamic_cast<TVrSelec*>(Application().ActiveForm())) o->Fermer(rsAnnule);
+    });
+    fiche->btnProxyHttpTremalin->OnClick(fiche->btnProxyHttpTremalin);
+    SaisieEnPlaceConfigHttp() = reelle;
+    fiche->Liberer();
+    EXPECT_GE(entrees, 1);
+    const auto& connus = Sessions->Config().FTabProxiesConnus;
+    EXPECT_NE(std::find(connus.begin(), connus.end(), c.Proxy), connus.end());
+    EXPECT_NE(std::find(lignes.begin(), lignes.end(), c.Proxy), lignes.end());
+  }
 }
 
 // The list's rows as it shows them.
