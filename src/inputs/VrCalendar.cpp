@@ -210,6 +210,9 @@ void TGrilleCalendrier::KeyDown(uint16_t& AKey, TShiftState AShift) {
 
 TVrCustomMonthCalendar::TVrCustomMonthCalendar(TComponent* AOwner)
     : TVrSkinPanel(AOwner), FDocument(std::make_unique<THtmlDocument>()), FEditDate(dynamic_cast<TVrEditDateCalendar*>(AOwner)) {
+  // The calendar's own colour, the grey of its days outside the month: the structure spy shows it.
+  // The theme paints the panel's background over it, as a style does for a panel it draws whole.
+  SetColor(TColor(0x00776E6B));
   // Black texts take the theme's text colour; the background is the theme's white or black.
   FDocument->SetCouleursAuto(true);
   FGrille = new TGrilleCalendrier(this, this);
