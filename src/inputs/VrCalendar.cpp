@@ -603,17 +603,25 @@ void TVrEditDateCalendar::DropDown() {
   FPopup->SetParent(&fenetre);
   FPopup->SetBounds(1, 1, FPopup->Width(), FPopup->Height());
   FPopup->AjusterTaille();
-  // Under the edit; above it near the bottom of the screen, right-aligned near the right edge.
-  TPoint p = ClientToScreen({0, 0});
-  const int lw = FPopup->Width() + 2, lh = FPopup->Height() + 2;
-  const TRect travail = TSystemeFenetres::Courant()->ZoneTravail();
-  if (p.X + lw > travail.Right) p.X = p.X + Width() - lw;
-  if (p.Y + Height() + lh > travail.Bottom)
-    p.Y -= lh;
-  else
-    p.Y += Height();
-  fenetre.SetBounds(p.X, p.Y, lw, lh);
+  // Under the edit; above it near the bottom of the screen, right-aligned near the right edge; a
+  // one-pixel frame around the calendar.
+  const auto placer = [this, &fenetre] {
+    TPoint p = ClientToScreen({0, 0});
+    const int lw = FPopup->Width() + 2, lh = FPopup->Height() + 2;
+    const TRect travail = TSystemeFenetres::Courant()->ZoneTravail();
+    if (p.X + lw > travail.Right) p.X = p.X + Width() - lw;
+    if (p.Y + Height() + lh > travail.Bottom)
+      p.Y -= lh;
+    else
+      p.Y += Height();
+    fenetre.SetBounds(p.X, p.Y, lw, lh);
+    FPopup->SetBounds(1, 1, FPopup->Width(), FPopup->Height());
+  };
+  placer();
   fenetre.Show();
+  // Shown at another resolution than the one it was measured at, the calendar measured itself again
+  // (its texts do not scale exactly): the window fits it anew rather than leave a band.
+  if (fenetre.Width() != FPopup->Width() + 2 || fenetre.Height() != FPopup->Height() + 2 || FPopup->Left() != 1) placer();
   FPopup->Grille().SetFocus();
   const TModeleEditionDate::TVerification v = FModele.VerifierTexte(EditText());
   if (v.Acceptee && v.Date != 0) FDateTapee = v.Date;

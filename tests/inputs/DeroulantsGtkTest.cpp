@@ -78,6 +78,12 @@ TEST_P(DeroulantsGtk, AClickElsewhereInTheWindowClosesTheListAndTheCalendar) {
   const bool calendrierOuvert = date->DroppedDown();
   const TDateTime avant = date->Date();
   Pomper(*s, 300);
+  // The pop-up is the calendar in a one-pixel frame, at every resolution.
+  TRect cadre, calendrier;
+  if (date->Popup()) {
+    cadre = date->Popup()->Fenetre().BoundsRect();
+    calendrier = date->Popup()->BoundsRect();
+  }
   if (const TImage ecran = CapturerEcran(*s, x.Affichage()); !ecran.Empty())
     ecran.EnregistrerPng(std::string("deroulants_gtk_") + cas.Nom + ".png");
   CliquerEcran(*s, combo->ClientToScreen({10, combo->Height() / 2}));
@@ -96,6 +102,10 @@ TEST_P(DeroulantsGtk, AClickElsewhereInTheWindowClosesTheListAndTheCalendar) {
   EXPECT_TRUE(listeFermee);
   EXPECT_EQ(choixListe, -1);
   EXPECT_TRUE(calendrierOuvert);
+  EXPECT_EQ(calendrier.Left, 1);
+  EXPECT_EQ(calendrier.Top, 1);
+  EXPECT_EQ(cadre.Width(), calendrier.Width() + 2);
+  EXPECT_EQ(cadre.Height(), calendrier.Height() + 2);
   EXPECT_TRUE(calendrierFerme);
   EXPECT_EQ(apres, avant);
   EXPECT_TRUE(listeApresCalendrier) << "the click that closed the calendar did not reach the combo box";
