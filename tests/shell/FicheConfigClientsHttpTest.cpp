@@ -769,6 +769,9 @@ TEST_F(FenetreResultatsConfigHttp, TheCopiesAreTheListsCommandsShownAfreshAtEach
         std::vector<std::string> items;
         for (int i = 0; i < AItem->Count(); ++i) items.push_back(AItem->Items(i)->Caption());
         ouvertures.push_back(items);
+        // The menu as it shows, kept beside the test program.
+        if (const std::vector<TForm*> f = FenetresMenuOuvertes(); !choisir && !f.empty())
+          E.Pilote.Image(f[0]->Fenetre().Id()).EnregistrerPng("menu_copies_liste.png");
         E.Systeme.Poster([&, choisir] {
           if (choisir) E.Pilote.Touche(VK_DOWN);
           E.Pilote.Touche(choisir ? VK_RETURN : VK_ESCAPE);
