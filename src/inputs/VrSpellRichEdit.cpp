@@ -734,6 +734,10 @@ void TVrSpellRichEdit::WndProc(TMessage& M) {
       TMemo::WndProc(M);
       FinEdition();
       return;
+    case CM_CANCELMODE:  // the form gave the activation up: the user is elsewhere
+      TMemo::WndProc(M);
+      FinEdition();
+      return;
     case WM_CONTEXTMENU:
       OuvrirMenuContextuel(M.LParam == KMenuClavier ? TPoint{static_cast<int>(KMenuClavier), static_cast<int>(KMenuClavier)}
                                                     : PointDeLParam(M.LParam));

@@ -372,6 +372,21 @@ TEST_F(SaisieOrthographeTest, AutoTrimAndTheEndOfEditingRaisedOnce) {
   EXPECT_EQ(fins, 1);
 }
 
+// The user types, then goes to another window: the text counts as edited at once, without
+// waiting for the control to lose the focus inside its own window.
+TEST_F(SaisieOrthographeTest, GoingToAnotherWindowAfterTypingEndsTheEditingOnce) {
+  int fins = 0;
+  Ed->OnEndEdit = [&](TControl*) { ++fins; };
+  E.Pilote.Taper("texte");
+  auto autre = ActiverAutreFenetre();
+  EXPECT_EQ(fins, 1);
+  E.Pilote.Cliquer(TEcranVirtuel::Ecran(*Ed, 20, 20));
+  E.Pilote.JusquAuRepos();
+  autre.reset();
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(fins, 1) << "no change since";
+}
+
 // ---- Counter and height ----
 
 struct CasCompteur {
