@@ -387,6 +387,22 @@ TEST_F(SaisieOrthographeTest, GoingToAnotherWindowAfterTypingEndsTheEditingOnce)
   EXPECT_EQ(fins, 1) << "no change since";
 }
 
+// On a second monitor the limit's tip stays beside the caret, on that monitor.
+TEST_F(SaisieOrthographeTest, OnTheSecondMonitorTheLimitsTipStaysBesideTheCaret) {
+  E.Systeme.SetMoniteurs({Rect(0, 0, 1024, 768), Rect(1024, 0, 2048, 768)});
+  Principale->SetBounds(1300, 200, Principale->Width(), Principale->Height());
+  E.Pilote.JusquAuRepos();
+  Ed->MaxLength = 3;
+  E.Pilote.Taper("abc");
+  E.Pilote.Taper("d");
+  ASSERT_NE(Ed->FenetreInfoBulle(), nullptr);
+  const TPoint curseur = Ed->ClientToScreen(Ed->PointDePosition(3));
+  // Half the font size to the right, twice above: it fits there, so it is not moved up a line.
+  EXPECT_EQ(Ed->FenetreInfoBulle()->Left(), curseur.X + Ed->Font().Size() / 2);
+  EXPECT_EQ(Ed->FenetreInfoBulle()->Top(), curseur.Y - 2 * Ed->Font().Size());
+  E.Systeme.SetMoniteurs({});
+}
+
 // ---- Counter and height ----
 
 struct CasCompteur {
