@@ -734,6 +734,10 @@ void TVrSpellRichEdit::WndProc(TMessage& M) {
       TMemo::WndProc(M);
       FinEdition();
       return;
+    case CM_VISIBLECHANGED:  // shown again: at the top, nothing selected (its window's showing alone keeps the selection)
+      TMemo::WndProc(M);
+      if (M.WParam != 0) SetSel(0, 0);
+      return;
     case CM_CANCELMODE:  // the form gave the activation up: the user is elsewhere
       TMemo::WndProc(M);
       FinEdition();

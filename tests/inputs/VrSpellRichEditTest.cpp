@@ -403,6 +403,19 @@ TEST_F(SaisieOrthographeTest, OnTheSecondMonitorTheLimitsTipStaysBesideTheCaret)
   E.Systeme.SetMoniteurs({});
 }
 
+// An entry shown again (a page of a window brought back) starts with the caret at the top and
+// nothing selected, rather than with what was selected when it was put away.
+TEST_F(SaisieOrthographeTest, ShownAgainTheEntryHasTheCaretAtTheStartAndNothingSelected) {
+  E.Pilote.Taper("première ligne");
+  E.Pilote.Touche('A', ssCtrl);
+  ASSERT_GT(Ed->SelLength(), 0);
+  Ed->SetVisible(false);
+  Ed->SetVisible(true);
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(Ed->SelStart(), 0);
+  EXPECT_EQ(Ed->SelLength(), 0);
+}
+
 // ---- Counter and height ----
 
 struct CasCompteur {
