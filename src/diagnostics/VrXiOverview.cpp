@@ -232,13 +232,14 @@ TXiOverview::TXiOverview(TComponent* AOwner, TPoint APosition, xi::TCustomXi& AS
   // computed by the grid, which a height set on the row would stop).
   ListeValeurs->Liste().HauteurTitreTri = 2 * ListeValeurs->Liste().DefaultRowHeight();
   if (FNonModale) {
-    MenuListe = new TVrPopupMenu(this);
-    MnuRechercherDansListe = new TMenuItem(MenuListe);
+    // The command joins the list's own context menu, which shows it while a row is selected.
+    MnuRechercherDansListe = new TMenuItem(this);
     MnuRechercherDansListe->SetCaption(LoadResString(VrXiOverview_RS_RechercherDansListe));
     MnuRechercherDansListe->OnClick = [this](TComponent*) { (void)TrouverDansListeAppelante(); };
-    MenuListe->Items()->Add(MnuRechercherDansListe);
-    MenuListe->OnPopup = [this](TComponent*) { PreparerMenuListe(); };
-    ListeValeurs->Liste().PopupMenu = MenuListe;
+    TMenuContextuel* menu = ListeValeurs->GetMenuContextuel();
+    (void)menu->Ajouter(MnuRechercherDansListe, 1);
+    menu->OnAvantRemplissage = [this](TMenuContextuel*) { PreparerMenuListe(); };
+    MenuListe = menu->PopupMenu();
   }
   FFiche = Creer<TFicheVisuTableXi>(this);
   Disposer();

@@ -44,6 +44,15 @@ class ISaisieCustomEdition : public virtual IInterface {
   virtual int TaillePoliceSaisie() = 0;
 };
 
+// What a list tells the in-place text field: where its current cell is, and whether it is creating
+// a new row (then Return, Tab and Right arrow all validate, and an unchanged text is kept).
+class IHoteSaisieEnPlace {
+ public:
+  virtual ~IHoteSaisieEnPlace() = default;
+  virtual TRect RectangleEdition() const = 0;
+  virtual bool EnCreation() const = 0;
+};
+
 // Mouse messages the click filter looks at (the others pass).
 enum class TypeMessageSouris : uint8_t {
   BoutonGaucheCadre, BoutonGauche, DoubleClicGauche, BoutonDroit, BoutonDroitRelache, DoubleClicDroit,

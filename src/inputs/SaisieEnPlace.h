@@ -97,15 +97,6 @@ class TSessionSaisie {
   std::function<void(TMsg&, bool&)> FOnMessage;
 };
 
-// What a list tells the in-place text field: where its current cell is, and whether it is creating
-// a new row (then Return, Tab and Right arrow all validate, and an unchanged text is kept).
-class IHoteSaisieEnPlace {
- public:
-  virtual ~IHoteSaisieEnPlace() = default;
-  virtual TRect RectangleEdition() const = 0;
-  virtual bool EnCreation() const = 0;
-};
-
 // Edits ATexte in place over ARectangle of AHote. True when a text was taken (ATexte then holds it);
 // false when cancelled (ATexte untouched). ASiInchangeAnnule: a click away without a change cancels.
 bool SaisirTexteDansRectangle(TWinControl* AHote, const TRect& ARectangle, int AMaxLength, bool AAutoSelect,

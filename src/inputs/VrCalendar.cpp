@@ -210,6 +210,9 @@ void TGrilleCalendrier::KeyDown(uint16_t& AKey, TShiftState AShift) {
 
 TVrCustomMonthCalendar::TVrCustomMonthCalendar(TComponent* AOwner)
     : TVrSkinPanel(AOwner), FDocument(std::make_unique<THtmlDocument>()), FEditDate(dynamic_cast<TVrEditDateCalendar*>(AOwner)) {
+  // The calendar's own colour, the grey of its days outside the month: the structure spy shows it.
+  // The theme paints the panel's background over it, as a style does for a panel it draws whole.
+  SetColor(TColor(0x00776E6B));
   // Black texts take the theme's text colour; the background is the theme's white or black.
   FDocument->SetCouleursAuto(true);
   FGrille = new TGrilleCalendrier(this, this);
@@ -607,17 +610,27 @@ void TVrEditDateCalendar::DropDown() {
   const int cadre = MulDiv96(1, fenetre.PixelsPerInch);
   FPopup->SetBounds(cadre, cadre, FPopup->Width(), FPopup->Height());
   FPopup->AjusterTaille();
-  // Under the edit; above it near the bottom of the screen, right-aligned near the right edge.
-  TPoint p = ClientToScreen({0, 0});
-  const int lw = FPopup->Width() + 2 * cadre, lh = FPopup->Height() + 2 * cadre;
-  const TRect travail = TSystemeFenetres::Courant()->ZoneTravail();
-  if (p.X + lw > travail.Right) p.X = p.X + Width() - lw;
-  if (p.Y + Height() + lh > travail.Bottom)
-    p.Y -= lh;
-  else
-    p.Y += Height();
-  fenetre.SetBounds(p.X, p.Y, lw, lh);
+  // Under the edit; above it near the bottom of the screen, right-aligned near the right edge; a
+  // frame of one pixel at 96 around the calendar.
+  const auto placer = [this, &fenetre, cadre] {
+    TPoint p = ClientToScreen({0, 0});
+    const int lw = FPopup->Width() + 2 * cadre, lh = FPopup->Height() + 2 * cadre;
+    const TRect travail = TSystemeFenetres::Courant()->ZoneTravail();
+    if (p.X + lw > travail.Right) p.X = p.X + Width() - lw;
+    if (p.Y + Height() + lh > travail.Bottom)
+      p.Y -= lh;
+    else
+      p.Y += Height();
+    fenetre.SetBounds(p.X, p.Y, lw, lh);
+    FPopup->SetBounds(cadre, cadre, FPopup->Width(), FPopup->Height());
+  };
+  placer();
   fenetre.Show();
+  // Shown at another resolution than the one it was measured at, the calendar measured itself again
+  // (its texts do not scale exactly): the window fits it anew rather than leave a band.
+  if (fenetre.Width() != FPopup->Width() + 2 * cadre || fenetre.Height() != FPopup->Height() + 2 * cadre ||
+      FPopup->Left() != cadre)
+    placer();
   FPopup->Grille().SetFocus();
   const TModeleEditionDate::TVerification v = FModele.VerifierTexte(EditText());
   if (v.Acceptee && v.Date != 0) FDateTapee = v.Date;

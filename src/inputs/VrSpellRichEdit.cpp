@@ -734,6 +734,14 @@ void TVrSpellRichEdit::WndProc(TMessage& M) {
       TMemo::WndProc(M);
       FinEdition();
       return;
+    case CM_VISIBLECHANGED:  // shown again: at the top, nothing selected (its window's showing alone keeps the selection)
+      TMemo::WndProc(M);
+      if (M.WParam != 0) SetSel(0, 0);
+      return;
+    case CM_CANCELMODE:  // the form gave the activation up: the user is elsewhere
+      TMemo::WndProc(M);
+      FinEdition();
+      return;
     case WM_CONTEXTMENU:
       OuvrirMenuContextuel(M.LParam == KMenuClavier ? TPoint{static_cast<int>(KMenuClavier), static_cast<int>(KMenuClavier)}
                                                     : PointDeLParam(M.LParam));
@@ -837,9 +845,10 @@ void TVrSpellRichEdit::AfficherInfoBulle(const std::string& ATexte) {
   // At the caret, a little to the right and above the line.
   const int taille = std::max(1, Font().Size());
   const TPoint p = ClientToScreen(PointDePosition(SelStart() + SelLength()));
-  const TPoint origine = FFenetreInfoBulle->DisplayHint(t, TSystemeFenetres::Courant()->ZoneTravail(),
-                                                        {p.X + taille / 2, p.Y - 2 * taille});
+  // Fitted to the work area of the monitor the entry is on.
   const TPoint o = ClientToScreen({0, 0});
+  const TRect zone = TSystemeFenetres::Courant()->ZoneTravailPres(RectTaille(o.X, o.Y, 1, 1));
+  const TPoint origine = FFenetreInfoBulle->DisplayHint(t, zone, {p.X + taille / 2, p.Y - 2 * taille});
   FDecalageInfoBulle = {o.X - origine.X, o.Y - origine.Y};
   // Shown again while up, it keeps its first time: it goes three seconds after it first appeared.
   if (FInfoBulle.empty()) FInfoBulleEcoule = 0;

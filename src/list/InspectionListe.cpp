@@ -358,6 +358,7 @@ TypeDicoDebug InfosDebugPanneau(TVrCustomSkinListe& L, TypeDebugGeneriques AGenr
     TPopupMenu* menu = L.PopupMenu ? L.PopupMenu : L.GetPopupMenuListe();
     if (auto* vr = dynamic_cast<TVrPopupMenu*>(menu)) {
       // The items of a menu built when it opens exist only after its pop-up event.
+      if (vr->OnInitBeforePopup) vr->OnInitBeforePopup(vr);
       if (vr->OnPopup) vr->OnPopup(vr);
       d.AjouterInfo(dgInfosMenu, vr->EnTableHTML());
     }

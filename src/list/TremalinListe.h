@@ -80,7 +80,8 @@ class TTremalinListe : public TCustomControl,
                        public IGrilleColonne,
                        public IHoteCellules,
                        public IHoteControlesCellules,
-                       public ISaisieCustomEdition {
+                       public ISaisieCustomEdition,
+                       public IHoteSaisieEnPlace {
  public:
   using TypeMetaInfosCell = ::TypeMetaInfosCell;
   using TLigneMetaInfosCells = ::TLigneMetaInfosCells;
@@ -263,6 +264,10 @@ class TTremalinListe : public TCustomControl,
   [[nodiscard]] TRect RectEditionAuPoint(const TRect& ARect);
   [[nodiscard]] TRect RectangleSaisie(const TRect& ARect) override { return RectSaisie(ARect); }
   [[nodiscard]] int TaillePoliceSaisie() override;
+  // The cell being edited, for the in-place text field: its rectangle, and whether it lies on the
+  // creation row.
+  [[nodiscard]] TRect RectangleEdition() const override { return FRectEdition; }
+  [[nodiscard]] bool EnCreation() const override { return FEnEditionCellule && EstLigneCreation(FCelluleEdition); }
   // The grid is a component: its interfaces are not counted (the owner frees it).
   HRESULT QueryInterface(const TGUID& AIID, IInterface*& AObjet) override;
   int32_t _AddRef() override { return -1; }

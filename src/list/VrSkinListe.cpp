@@ -99,6 +99,7 @@ TVrCustomSkinListe::~TVrCustomSkinListe() {
   delete FMenuTri;
   FMenuTri = nullptr;
   if (PopupMenu == FPopupMenuListe.get()) PopupMenu = nullptr;
+  FMenuContextuel.reset();
   FPopupMenuListe.reset();
   FLibelleExtraction.reset();
   FLibelleSelection.reset();
@@ -118,6 +119,11 @@ TVrPopupMenu* TVrCustomSkinListe::GetPopupMenuListe() {
     PopupMenu = FPopupMenuListe.get();
   }
   return FPopupMenuListe.get();
+}
+
+TMenuContextuel* TVrCustomSkinListe::GetMenuContextuel() {
+  if (!FMenuContextuel) FMenuContextuel = IPtr<TMenuContextuel>(Creer<TMenuContextuel>(GetPopupMenuListe()));
+  return FMenuContextuel.get();
 }
 
 TypeDicoDebug TVrCustomSkinListe::InfosDebug(TypeDebugGeneriques AGenres) { return InfosDebugPanneau(*this, AGenres); }

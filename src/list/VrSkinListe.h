@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "forms/MenuContextuel.h"
 #include "forms/VrHTMLViewerMenu.h"
 #include "forms/VrPopupMenu.h"
 #include "forms/VrSkinPanel.h"
@@ -137,6 +138,9 @@ class TVrCustomSkinListe : public TVrSkinPanel,
   bool TitresDimensionnesParPanneau() override { return HauteursTitresManuelles; }
   // The list's own popup menu, made on first use and set as the panel's PopupMenu.
   TVrPopupMenu* GetPopupMenuListe();
+  // The context-menu model that fills the list's own popup menu each time it opens, made on first
+  // use: the windows add their commands to it rather than to the menu.
+  TMenuContextuel* GetMenuContextuel();
 
   // ---- Debug information and commands for the diagnostics (InspectionListe) ----
   // The panel's description merged with the grid's, then the title heights, the fixed zones, the
@@ -572,6 +576,7 @@ class TVrCustomSkinListe : public TVrSkinPanel,
   std::array<std::unique_ptr<TCurseurTri>, 2> FCurseursTri;
   TVrPopupMenu* FMenuTri = nullptr;
   std::unique_ptr<TVrPopupMenu> FPopupMenuListe;
+  IPtr<TMenuContextuel> FMenuContextuel;
   std::unique_ptr<TTremalinListe> FListe;
   TVrAscenseurVListe* FAscenseurV = nullptr;
   TVrAscenseurHListe* FAscenseurH = nullptr;

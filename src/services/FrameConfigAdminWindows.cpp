@@ -760,8 +760,8 @@ void TFrameConfigAdminWindows::CreerReservationEnPlace(TypeToucheDeValidation& A
   std::string prefixe = LoadResString(FrameConfigAdminWindows_RS_PrefixeInitial);
   TypeToucheDeValidation touche = tvAucune;
   // On the creation line, Tab and the right arrow at the end validate as Return does.
-  const bool pris = SaisirTexteDansRectangle(&g, g.RectEdition(), static_cast<int>(TAdminConfigHttp::KLongueurMaxPrefixeUrl),
-                                             false, true, ToucheValidationCreation, touche, prefixe, {}, false);
+  const bool pris = SaisirTexteEnPlace(&g, static_cast<int>(TAdminConfigHttp::KLongueurMaxPrefixeUrl), false, true,
+                                       nullptr, touche, prefixe);
   AToucheFinale = touche;
   if (pris && touche == tvRetour) (void)CreerReservation(prefixe);
 }

@@ -1,6 +1,7 @@
 #include "shell/ContenusSelecConfigClientsHttp.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "core/Comparaisons_TypesCommuns.h"
 #include "core/FragmentSgml.h"
@@ -15,8 +16,9 @@
 #include "list/TremalinListe.h"
 #include "list/TextesListe.h"
 #include "list/VrSkinListe.h"
+#include "forms/MenuContextuel.h"
 #include "forms/VrPopupMenu.h"
-#include "listext/SaisieLibelleNoeud.h"
+#include "inputs/SaisieEnPlace.h"
 #include "listext/VrListeSelec.h"
 #include "platform/rtl/Utf16.h"
 #include "listext/VrSelec.h"
@@ -81,19 +83,26 @@ void EquiperListeResultats(TVrSkinListe& AListe) {
 }  // namespace
 
 void AjouterMenuCopies(TVrSkinListe& AListe) {
-  TVrPopupMenu* menu = AListe.GetPopupMenuListe();
-  menu->Items()->Clear();
-  (void)menu->AjouterItem(LoadResString(TextesListe_RS_ExportSelCSV), [&AListe](TComponent*) { AListe.CopierSelection(); });
-  (void)menu->AjouterItem(LoadResString(TextesListe_RS_ExportCSV), [&AListe](TComponent*) { AListe.CopierListe(-1); });
+  // The commands belong to the list; its context menu shows them each time it opens.
+  TMenuContextuel* menu = AListe.GetMenuContextuel();
+  if (menu->Liste().Count() > 0) return;
+  auto commande = [&AListe](const std::string& ACaption, std::function<void()> AClic) {
+    auto* item = new TMenuItem(&AListe);
+    item->SetCaption(ACaption);
+    item->OnClick = [AClic](TComponent*) { AClic(); };
+    return item;
+  };
+  (void)menu->Ajouter(commande(LoadResString(TextesListe_RS_ExportSelCSV), [&AListe] { AListe.CopierSelection(); }), 1);
+  (void)menu->Ajouter(commande(LoadResString(TextesListe_RS_ExportCSV), [&AListe] { AListe.CopierListe(-1); }), 1);
 }
 
 TSaisieEnPlace& SaisieEnPlaceConfigHttp() {
   static TSaisieEnPlace saisie = [](TListeSelec* AListe, std::string& ATexte) {
     TVrCustomSkinListe* l = AListe ? AListe->ListeChoix() : nullptr;
     if (!l) return false;
-    TTremalinListe& g = l->Liste();
-    uint8_t touche = 0;
-    return SaisirLibelleNoeud(&g, g.RectEdition(), KLongueurMaxSaisie, ATexte, touche);
+    // On the new-row line Tab and the right arrow validate as Return does.
+    TypeToucheDeValidation touche = tvAucune;
+    return SaisirTexteEnPlace(&l->Liste(), KLongueurMaxSaisie, true, false, nullptr, touche, ATexte);
   };
   return saisie;
 }

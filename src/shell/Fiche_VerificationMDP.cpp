@@ -4,6 +4,7 @@
 
 #include "core/I_MessageSimple.h"
 #include "core/SingletonDictionnaireExtensions.h"
+#include "inputs/I_Saisies.h"
 
 namespace {
 constexpr int KLargeur = 210;
@@ -42,6 +43,10 @@ TDlgVerificationMDP::TDlgVerificationMDP(TComponent* AOwner)
   Initialiser(LoadResString(UtilitairesFicheVerificationMDP_RS_Connexion));
   if (TVrButton* b = Bouton(VrBOK)) b->Default = true;
   if (TVrButton* b = Bouton(VrBCancel)) b->Cancel = true;
+  // An in-place input still running ends as a validation before either button acts.
+  for (TVrBDBouton k : {VrBOK, VrBCancel})
+    if (TVrButton* b = Bouton(k))
+      b->OnMouseDown = [](TControl*, TBoutonSouris, TShiftState, int, int) { (void)TSingletonGestionSaisies::SortirSiEnSaisie(false); };
   Disposer();
   // The box already keeps the width its buttons need.
   TSizeConstraints limites = Constraints();

@@ -89,6 +89,9 @@ TEST(VisuTableXiGtk, ADeveloperOpensTheViewerAndFindsAnArticleBackInTheList) {
     menu = true;
     Pomper(*s, 300);
     v->Fenetre().Tampon().EnregistrerPng("visu_table_xi_gtk_menu.png");
+    // The screen, where the list's context menu stands over the viewer.
+    if (const TImage tout = CapturerEcran(*s, ecran.X.Affichage()); !tout.Empty())
+      tout.EnregistrerPng("visu_table_xi_gtk_menu_ecran.png");
     Xdotool(*s, {"key", "Down", "Return"}, 300);
   };
   sonde->SetEnabled(true);

@@ -422,7 +422,7 @@ TEST_F(VisualisateurListeTest, RetrouveLArticleChoisiDansLaListeAppelante) {
   TXiOverview* v = Ouverte();
   ASSERT_NE(v, nullptr);
   ASSERT_NE(v->MnuRechercherDansListe, nullptr);
-  EXPECT_EQ(v->Liste().Liste().PopupMenu, v->MenuListe);
+  EXPECT_EQ(v->Liste().PopupMenu, v->MenuListe);
   v->PreparerMenuListe();
   EXPECT_FALSE(v->MnuRechercherDansListe->Visible());
   SelectionnerDansViewer(*v, NumerosClients[3]);
@@ -430,6 +430,37 @@ TEST_F(VisualisateurListeTest, RetrouveLArticleChoisiDansLaListeAppelante) {
   EXPECT_TRUE(v->MnuRechercherDansListe->Visible());
   v->MnuRechercherDansListe->Click();
   EXPECT_EQ(ArticleSelectionneListe(), NumerosClients[3]);
+  EXPECT_TRUE(Messages->Textes.empty());
+}
+
+// A right click on the chosen row opens the viewer list's own context menu, whose entry finds the
+// article in the calling list; the entry is one of the list's context-menu commands.
+TEST_F(VisualisateurListeTest, LeMenuContextuelDeLaListeRetrouveLArticleDansLaListeAppelante) {
+  TXiOverview* v = Ouverte();
+  ASSERT_NE(v, nullptr);
+  ASSERT_EQ(v->Liste().GetMenuContextuel()->Liste().Count(), 1);
+  EXPECT_EQ(v->Liste().GetMenuContextuel()->Liste().GetElements(0)->Source, v->MnuRechercherDansListe);
+  SelectionnerDansViewer(*v, NumerosClients[2]);
+  E.Pilote.JusquAuRepos();
+  TTremalinListe& g = v->Liste().Liste();
+  const int32_t rang = static_cast<int32_t>(v->Liste().GetLignesSelectionnees().Lire(0));
+  const TRect cellule = g.CellRect(1, g.FixedRows() + rang - 1);
+  const TPoint p = g.ClientToScreen({cellule.Left + 5, (cellule.Top + cellule.Bottom) / 2});
+  std::vector<std::string> items;
+  TVrPopupMenu* menu = v->Liste().GetPopupMenuListe();
+  menu->OnNiveauOuvert = [&](TMenuItem* AItem) {
+    for (int i = 0; i < AItem->Count(); ++i)
+      if (AItem->Items(i)->Visible()) items.push_back(AItem->Items(i)->Caption());
+    E.Systeme.Poster([&] {
+      E.Pilote.Touche(VK_DOWN);
+      E.Pilote.Touche(VK_RETURN);
+    });
+  };
+  E.Pilote.Cliquer(p, TBoutonSouris::mbRight);
+  E.Pilote.JusquAuRepos();
+  menu->OnNiveauOuvert = nullptr;
+  EXPECT_EQ(items, std::vector<std::string>{"Rechercher et trouver dans liste appelante"});
+  EXPECT_EQ(ArticleSelectionneListe(), NumerosClients[2]);
   EXPECT_TRUE(Messages->Textes.empty());
 }
 

@@ -9,6 +9,7 @@
 #include "core/ObjetInterfacable.h"
 #include "core/ParametresRegionaux.h"
 #include "forms/EnvironnementFormes.h"
+#include "forms/Theme.h"
 #include "graphics/ReferencesImages.h"
 #include "graphics/VrJeuxCouleurs.h"
 #include "html/VrDrawHTML.h"
@@ -69,6 +70,15 @@ TEST_F(CalendrierTest, SOuvreAujourdhuiAvecLaNavigationDuMois) {
   EXPECT_TRUE(c->SpinAnnee().Visible());
   // March 2024 starts on a Friday: the fifth column of the first row, Monday first.
   EXPECT_EQ(c->Modele().Grille()[4].Date, D(1, 3, 2024));
+}
+
+// The calendar's colour is the grey of its days outside the month; the theme still paints the band
+// of its navigation.
+TEST_F(CalendrierTest, SaCouleurEstLeGrisDesJoursHorsDuMoisSousLeFondDuTheme) {
+  TVrMonthCalendar* c = Calendrier();
+  EXPECT_EQ(c->Color(), TColor(0x00776E6B));
+  const TPoint p = c->PositionDansForme();
+  EXPECT_EQ(E.Pilote.Image(Principale->Fenetre().Id()).Couleur(p.X + 1, p.Y + 1), ThemeCourant().Couleur("panneau.fond"));
 }
 
 TEST_F(CalendrierTest, LeClavierDeplaceLaDateDansLesBornes) {

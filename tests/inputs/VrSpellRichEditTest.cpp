@@ -372,6 +372,50 @@ TEST_F(SaisieOrthographeTest, AutoTrimAndTheEndOfEditingRaisedOnce) {
   EXPECT_EQ(fins, 1);
 }
 
+// The user types, then goes to another window: the text counts as edited at once, without
+// waiting for the control to lose the focus inside its own window.
+TEST_F(SaisieOrthographeTest, GoingToAnotherWindowAfterTypingEndsTheEditingOnce) {
+  int fins = 0;
+  Ed->OnEndEdit = [&](TControl*) { ++fins; };
+  E.Pilote.Taper("texte");
+  auto autre = ActiverAutreFenetre();
+  EXPECT_EQ(fins, 1);
+  E.Pilote.Cliquer(TEcranVirtuel::Ecran(*Ed, 20, 20));
+  E.Pilote.JusquAuRepos();
+  autre.reset();
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(fins, 1) << "no change since";
+}
+
+// On a second monitor the limit's tip stays beside the caret, on that monitor.
+TEST_F(SaisieOrthographeTest, OnTheSecondMonitorTheLimitsTipStaysBesideTheCaret) {
+  E.Systeme.SetMoniteurs({Rect(0, 0, 1024, 768), Rect(1024, 0, 2048, 768)});
+  Principale->SetBounds(1300, 200, Principale->Width(), Principale->Height());
+  E.Pilote.JusquAuRepos();
+  Ed->MaxLength = 3;
+  E.Pilote.Taper("abc");
+  E.Pilote.Taper("d");
+  ASSERT_NE(Ed->FenetreInfoBulle(), nullptr);
+  const TPoint curseur = Ed->ClientToScreen(Ed->PointDePosition(3));
+  // Half the font size to the right, twice above: it fits there, so it is not moved up a line.
+  EXPECT_EQ(Ed->FenetreInfoBulle()->Left(), curseur.X + Ed->Font().Size() / 2);
+  EXPECT_EQ(Ed->FenetreInfoBulle()->Top(), curseur.Y - 2 * Ed->Font().Size());
+  E.Systeme.SetMoniteurs({});
+}
+
+// An entry shown again (a page of a window brought back) starts with the caret at the top and
+// nothing selected, rather than with what was selected when it was put away.
+TEST_F(SaisieOrthographeTest, ShownAgainTheEntryHasTheCaretAtTheStartAndNothingSelected) {
+  E.Pilote.Taper("première ligne");
+  E.Pilote.Touche('A', ssCtrl);
+  ASSERT_GT(Ed->SelLength(), 0);
+  Ed->SetVisible(false);
+  Ed->SetVisible(true);
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(Ed->SelStart(), 0);
+  EXPECT_EQ(Ed->SelLength(), 0);
+}
+
 // ---- Counter and height ----
 
 struct CasCompteur {

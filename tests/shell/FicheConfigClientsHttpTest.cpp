@@ -14,6 +14,7 @@
 #include "forms/EnvironnementFormes.h"
 #include "graphics/ReferencesImages.h"
 #include "graphics/VrDPI.h"
+#include "inputs/SaisieEnPlace.h"
 #include "listext/VrSelec.h"
 #include "forms/VrPopupMenu.h"
 #include "list/VrSkinListe.h"
@@ -745,6 +746,51 @@ TEST_F(FenetreResultatsConfigHttp, ARightClickOnAResultOffersItsCopies) {
   EXPECT_NE(copie.find(UrlTestBuiltIn), std::string::npos) << copie;
 }
 
+// The copies are commands of the list, which its context menu shows afresh at each opening: twice
+// opened, the menu holds them once, each with the list's own action.
+TEST_F(FenetreResultatsConfigHttp, TheCopiesAreTheListsCommandsShownAfreshAtEachOpening) {
+  TypeTabResultatsTestsConfigClientsHttp r{{UrlTestBuiltIn, etcErreurComm, "Connexion refusée", "", ""}};
+  std::vector<std::vector<std::string>> ouvertures;
+  int entrees = -1;
+  std::string copie;
+  Ensuite([&] {
+    auto* f = dynamic_cast<TVrSelec*>(Application().ActiveForm());
+    ASSERT_NE(f, nullptr);
+    E.Systeme.EcrirePressePapiers("");
+    E.Pilote.JusquAuRepos();
+    TVrSkinListe& liste = f->ListeChoix();
+    entrees = liste.GetMenuContextuel()->Liste().Count();
+    TTremalinListe& g = liste.Liste();
+    const TRect cellule = g.CellRect(3, g.FixedRows());
+    const TPoint p = g.ClientToScreen({cellule.Left + 10, (cellule.Top + cellule.Bottom) / 2});
+    E.Pilote.Cliquer(p);
+    TVrPopupMenu* menu = liste.GetPopupMenuListe();
+    for (const bool choisir : {false, true}) {
+      menu->OnNiveauOuvert = [&, choisir](TMenuItem* AItem) {
+        std::vector<std::string> items;
+        for (int i = 0; i < AItem->Count(); ++i) items.push_back(AItem->Items(i)->Caption());
+        ouvertures.push_back(items);
+        // The menu as it shows, kept beside the test program.
+        if (const std::vector<TForm*> f = FenetresMenuOuvertes(); !choisir && !f.empty())
+          E.Pilote.Image(f[0]->Fenetre().Id()).EnregistrerPng("menu_copies_liste.png");
+        E.Systeme.Poster([&, choisir] {
+          if (choisir) E.Pilote.Touche(VK_DOWN);
+          E.Pilote.Touche(choisir ? VK_RETURN : VK_ESCAPE);
+        });
+      };
+      E.Pilote.Cliquer(p, TBoutonSouris::mbRight);
+      E.Pilote.JusquAuRepos();
+    }
+    menu->OnNiveauOuvert = nullptr;
+    copie = E.Systeme.LirePressePapiers();
+    f->Fermer(rsAnnule);
+  });
+  (void)TContenuSelecResultat::AfficherResultats(*Sessions, "Test de la configuration courante", r, true, false);
+  EXPECT_EQ(entrees, 2);
+  EXPECT_EQ(ouvertures, (std::vector<std::vector<std::string>>{KCopiesListe, KCopiesListe}));
+  EXPECT_NE(copie.find("Connexion refusée"), std::string::npos) << copie;
+}
+
 // The dialog's own lists (here the proxies behind "...") offer the same copies.
 TEST_F(FenetreResultatsConfigHttp, ARightClickOnAKnownProxyOffersItsCopies) {
   (void)Sessions->AjouterProxyConnu("proxy.exemple.fr:3128");
@@ -785,6 +831,60 @@ void EditerLigneParDoubleClic(TEcranVirtuel& E, int ARang, const std::string& AT
   E.Pilote.JusquAuRepos();
   E.Pilote.Avancer(1000);  // no double click with the next one
   SaisieEnPlaceConfigHttp() = reelle;
+}
+
+std::vector<std::string> LignesListeOuverte();
+
+// A proxy typed on the new-row line is added when Tab or the right arrow at the end of the text ends
+// the entry, as with Return; a second entry the walk opens is cancelled.
+TEST_F(FenetreResultatsConfigHttp, OnTheNewRowTabAndTheRightArrowAddTheProxyAsReturnDoes) {
+  (void)Sessions->SetGenreConfigProxy(gcpConfigTremalin);
+  struct Cas {
+    const char* Nom;
+    uint16_t Touche;
+    std::string Proxy;
+  };
+  for (const Cas& c : {Cas{"Tab", VK_TAB, "tab.exemple.fr:3128"}, Cas{"Droite", VK_RIGHT, "droite.exemple.fr:8080"}}) {
+    SCOPED_TRACE(c.Nom);
+    auto* fiche = new TFicheConfigClientsHttp(nullptr, *Sessions, CreerInterface<IAttente, TAttenteBloquante>(), false);
+    const TSaisieEnPlace reelle = SaisieEnPlaceConfigHttp();
+    int entrees = 0;
+    SaisieEnPlaceConfigHttp() = [&](TListeSelec* AListe, std::string& ASaisie) {
+      const bool premiere = entrees++ == 0;
+      E.Systeme.Poster([&, premiere] {
+        if (premiere) {
+          E.Pilote.Taper(c.Proxy);
+          E.Pilote.Touche(c.Touche);
+        }
+        // An entry still open (the key did not end it, or the walk's next row) is cancelled.
+        E.Systeme.Poster([&] {
+          TForm* active = Application().ActiveForm();
+          if (active && dynamic_cast<TChampsSaisieSimple*>(active->ActiveControl())) E.Pilote.Touche(VK_ESCAPE);
+        });
+      });
+      return reelle(AListe, ASaisie);
+    };
+    std::vector<std::string> lignes;
+    Ensuite([&] {
+      auto* f = dynamic_cast<TVrSelec*>(Application().ActiveForm());
+      ASSERT_NE(f, nullptr);
+      E.Pilote.JusquAuRepos();
+      TTremalinListe& g = f->ListeChoix().Liste();
+      const TRect r = g.CellRect(0, g.FixedRows() - 1);
+      E.Pilote.Cliquer(g.ClientToScreen({(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}));
+      E.Pilote.JusquAuRepos();
+      E.Pilote.Avancer(1000);
+      lignes = LignesListeOuverte();
+      if (auto* o = dynamic_cast<TVrSelec*>(Application().ActiveForm())) o->Fermer(rsAnnule);
+    });
+    fiche->btnProxyHttpTremalin->OnClick(fiche->btnProxyHttpTremalin);
+    SaisieEnPlaceConfigHttp() = reelle;
+    fiche->Liberer();
+    EXPECT_GE(entrees, 1);
+    const auto& connus = Sessions->Config().FTabProxiesConnus;
+    EXPECT_NE(std::find(connus.begin(), connus.end(), c.Proxy), connus.end());
+    EXPECT_NE(std::find(lignes.begin(), lignes.end(), c.Proxy), lignes.end());
+  }
 }
 
 // The list's rows as it shows them.

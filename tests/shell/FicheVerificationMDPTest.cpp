@@ -10,6 +10,8 @@
 #include "core/I_MessageSimple.h"
 #include "shell/MessagesEnregistres.h"
 #include "core/SingletonDictionnaireExtensions.h"
+#include "core/ObjetInterfacable.h"
+#include "inputs/I_Saisies.h"
 
 namespace {
 class DialogueMDPTest : public FormesTest {
@@ -221,4 +223,38 @@ TEST_F(DialogueMDPTest, TheFieldsStackFromTheTopInsideTheirMargins) {
   std::string identifiant;
   TypeMotDePasseOffusque motDePasse;
   EXPECT_FALSE(Demander(identifiant, motDePasse));
+}
+
+namespace {
+// An in-place input running behind the dialog (a list's cell being typed in).
+class TChampEnPlace : public TObjetInterfacable, public IControleDynamiqueSaisie {
+ public:
+  TChampEnPlace() : TObjetInterfacable(true) {}
+  bool EstVisible() override { return true; }
+  uintptr_t GetHandle() override { return 0; }
+  bool EstVide() override { return false; }
+};
+}  // namespace
+
+TEST_F(DialogueMDPTest, PressingEitherButtonEndsARunningInPlaceInputAsAValidation) {
+  for (TVrBDBouton k : {VrBOK, VrBCancel}) {
+    SCOPED_TRACE(k == VrBOK ? "OK" : "Annuler");
+    IPtr<IControleDynamiqueSaisie> champ(Creer<TChampEnPlace>());
+    Ensuite([&] {
+      E.Pilote.JusquAuRepos();
+      TDlgVerificationMDP* d = Dialogue();
+      ASSERT_NE(d, nullptr);
+      E.Pilote.Taper("alice");
+      E.Pilote.Touche(VK_RETURN);
+      E.Pilote.Taper("s3cret");
+      TSingletonGestionSaisies::AffecterControleDynamiqueSaisie(champ);
+      const TPoint centre = TEcranVirtuel::Centre(*d->Bouton(k));
+      E.Pilote.Appuyer(centre);
+      EXPECT_EQ(TSingletonGestionSaisies::EtatSaisie(), esValidationParSortirSiEnSaisie);
+      TSingletonGestionSaisies::AffecterControleDynamiqueSaisie(nullptr);
+      E.Pilote.Relacher(centre);
+    });
+    std::string identifiant, motDePasse;
+    EXPECT_EQ(TDlgVerificationMDP::Saisir("", "", "", identifiant, motDePasse), k == VrBOK);
+  }
 }
