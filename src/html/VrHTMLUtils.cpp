@@ -448,10 +448,25 @@ std::string BaliseSarpFont(const TypeInfoChar& AInfo, std::string_view ATitre, i
 
 std::string ImageVersBaliseImg(const TImage* AImage, TypeImageFormat AFormat, const TRect& AMarges, std::string_view ATitre,
                                std::string_view AId) {
-  if (!AImage || AImage->Width() <= 0 || AImage->Height() <= 0 || AFormat != ifPng) return {};
-  const std::vector<uint8_t> png = AImage->VersPng();
-  if (png.empty()) return {};
-  return BaliseImgBase64(Base64Encoder(png, 76), AFormat, AMarges, ATitre, AId);
+  if (!AImage || AImage->Width() <= 0 || AImage->Height() <= 0) return {};
+  // The data must be in the format the element names: a format we cannot write (GIF, metafiles)
+  // gives no element, as a missing picture does.
+  std::vector<uint8_t> octets;
+  try {
+    switch (AFormat) {
+      case ifPng: octets = AImage->VersPng(); break;
+      case ifJpg: octets = AImage->VersFormat("jpeg"); break;
+      case ifTiff: octets = AImage->VersFormat("tiff"); break;
+      case ifBmp: octets = AImage->VersFormat("bmp"); break;
+      case ifGif:
+      case ifWmf:
+      case ifEmf: return {};
+    }
+  } catch (const EImageInvalide&) {
+    return {};
+  }
+  if (octets.empty()) return {};
+  return BaliseImgBase64(Base64Encoder(octets, 76), AFormat, AMarges, ATitre, AId);
 }
 
 TBorderColors CreerCouleursBordures(TColor ATop, TColor ARight, TColor ABottom, TColor ALeft) { return {ATop, ARight, ABottom, ALeft}; }
