@@ -1,6 +1,7 @@
 #include "html/VrHTMLUtils.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <cstdio>
@@ -342,13 +343,16 @@ std::string CompacterEspaces(std::string_view ATexte) {
 }
 
 std::string SupprimerCaracteres(std::string_view ATexte, std::string_view ACaracteres, bool AGarderEspaces) {
-  std::string r;
-  r.reserve(ATexte.size());
+  std::array<bool, 256> retire{};
+  for (char c : ACaracteres) retire[static_cast<unsigned char>(c)] = true;
+  std::string r(ATexte.size(), '\0');
+  size_t n = 0;
   for (char c : ATexte) {
-    if (ACaracteres.find(c) != std::string_view::npos) continue;
-    if (!AGarderEspaces && c == ' ' && !r.empty() && r.back() == ' ') continue;
-    r += c;
+    if (retire[static_cast<unsigned char>(c)]) continue;
+    if (!AGarderEspaces && c == ' ' && n > 0 && r[n - 1] == ' ') continue;
+    r[n++] = c;
   }
+  r.resize(n);
   return r;
 }
 
