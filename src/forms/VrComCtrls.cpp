@@ -31,7 +31,7 @@ struct TProfondeur {
 TVrCustomEdit::TVrCustomEdit(TComponent* AOwner) : TEdit(AOwner) {
   InitialiserPoliceControle(&Font(), CouleurTexteParDefaut(true));
   SetColor(CouleurFondSaisie(false));
-  TEdit::SetBounds(0, 0, 60, HauteurStandard());
+  PreparerControleSaisie(this, seBorder);
 }
 
 TVrCustomEdit::~TVrCustomEdit() { FGlypheBouton.clear(); }

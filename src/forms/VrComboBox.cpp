@@ -70,6 +70,7 @@ TVrCustomComboBox::TVrCustomComboBox(TComponent* AOwner) : TCustomComboBox(AOwne
   SetColor(CouleurFondSaisie(false));
   ShowHint = true;
   DropDownCount = 30;
+  PreparerControleSaisie(this, seFont | seClient | seBorder);
   TCustomComboBox::SetBounds(0, 0, 145, HauteurStandard());
 }
 

@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include "forms/Theme.h"
+#include "graphics/VrDPI.h"
 #include "graphics/VrDrawSarpFont.h"
 #include "platform/canvas/CanvasCairo.h"
 
 TVrButton::TVrButton(TComponent* AOwner) : TButton(AOwner) {
+  PreparerBouton(this);
   SetHeight(ThemeCourant().Metrique("bouton.hauteur"));
 }
 

@@ -13,7 +13,7 @@ TVrCustomMaskEdit::TVrCustomMaskEdit(TComponent* AOwner) : TCustomMaskEdit(AOwne
   TimeSeparator = ParametresRegionaux().TimeSeparator;
   InitialiserPoliceControle(&Font(), CouleurTexteParDefaut(true));
   SetColor(CouleurFondSaisie(false));
-  TCustomMaskEdit::SetBounds(0, 0, 60, HauteurStandard());
+  PreparerControleSaisie(this, seClient | seBorder);
 }
 
 TVrCustomMaskEdit::~TVrCustomMaskEdit() { FGlypheBouton.clear(); }

@@ -71,6 +71,7 @@ TVrCheckBox::TVrCheckBox(TComponent* AOwner) : TCustomControl(AOwner), FDocument
   FDocument->SetDocMargin(0);
   InitialiserPoliceParDefaut(&Font());
   TabStop = true;
+  PreparerControleSaisie(this, seClient);
   TCustomControl::SetBounds(0, 0, 17, 17);
   FRectTexte = Rect(17, 0, 17, Height());
 }

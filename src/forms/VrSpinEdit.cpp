@@ -76,7 +76,8 @@ TVrSpinEdit::TVrSpinEdit(TComponent* AOwner) : TCustomControl(AOwner) {
     b->SetAutoRepeat(true);
     b->SetDrawButtonFace(false);
   }
-  SetBounds(0, 0, 60, FEdit->HauteurStandard());
+  // Once the edit and the buttons are there to be laid out in it (its height is the edit's).
+  PreparerControleSaisie(this, seClient | seBorder);
 }
 
 void TVrSpinEdit::Pas(TFlatHelper* ABouton, double APas) {

@@ -24,7 +24,7 @@ TCouleursBarre CouleursBarreTheme() {
 
 // ---- scroll bar ----
 
-TVrScrollBar::TVrScrollBar(TComponent* AOwner) : TScrollBar(AOwner) { SetBounds(0, 0, 60, 20); }
+TVrScrollBar::TVrScrollBar(TComponent* AOwner) : TScrollBar(AOwner) { PreparerControleSaisie(this, 0); }
 
 TVrScrollBar::~TVrScrollBar() { FMinuterie.reset(); }
 
@@ -111,6 +111,7 @@ void TVrScrollBar::DefinirPlage(int AMin, int AMax, int APosition, int APage) {
 // ---- panel edit ----
 
 TVrPanelEdit::TVrPanelEdit(TComponent* AOwner) : TCustomPanel(AOwner) {
+  PreparerControleSaisie(this, 0);
   Alignment = DT_LEFT;
   SetColor(clWhite);
   InitialiserPoliceControle(&Font(), clWindowText);

@@ -75,22 +75,32 @@ int TailleSelonPoliceParDefaut(int AValeur) {
   return static_cast<int>(std::trunc(AValeur * ratio));
 }
 
-void PreparerControleSkinne(IControleSkinne* AControle, TStyleElements AElements) {
+void PreparerControleSkinne(TControl* AControle, TStyleElements AElements) {
+  auto* skinne = dynamic_cast<IControleSkinne*>(AControle);
+  if (!skinne) return;
+  skinne->SetParentBackground(false);
+  skinne->SetParentDoubleBuffered(false);
+  skinne->SetDoubleBuffered(false);
+  skinne->SetStyleElements(AElements);
+}
+
+namespace {
+void TailleParDefaut(TControl& AControle, int ALargeur, int AHauteur) {
+  const int ppi = PPIDe(AControle);
+  AControle.SetBounds(AControle.Left(), AControle.Top(), MulDiv96(ALargeur, ppi), MulDiv96(AHauteur, ppi));
+}
+}  // namespace
+
+void PreparerControleSaisie(TControl* AControle, TStyleElements AElements) {
   if (!AControle) return;
-  AControle->SetParentBackground(false);
-  AControle->SetParentDoubleBuffered(false);
-  AControle->SetDoubleBuffered(false);
-  AControle->SetStyleElements(AElements);
-}
-
-void PreparerControleSaisie(IControleSkinne* AControle, TStyleElements AElements) {
   PreparerControleSkinne(AControle, AElements);
-  if (AControle) AControle->SetTaille(60, 20);
+  TailleParDefaut(*AControle, 60, 20);
 }
 
-void PreparerBouton(IControleSkinne* AControle) {
+void PreparerBouton(TControl* AControle) {
+  if (!AControle) return;
   PreparerControleSkinne(AControle, seClient | seBorder);
-  if (AControle) AControle->SetTaille(69, 22);
+  TailleParDefaut(*AControle, 69, 22);
 }
 
 void InitialiserFormeParDefaut(TForm& AForme) {
@@ -99,10 +109,10 @@ void InitialiserFormeParDefaut(TForm& AForme) {
     // Visual styles are the program's own skin, switched by the theme option.
     const bool stylesVisuels = OptionsLibrairiesGlobales().GestionThemesVCL.themeactif;
     if (!RestrictionsApiWindows().SansThemeZoneNCFenetres && stylesVisuels) {
-      PreparerControleSkinne(skinnee, seBorder);
+      PreparerControleSkinne(&AForme, seBorder);
     } else {
       const bool avaitDesElements = skinnee->StyleElements() != 0;
-      PreparerControleSkinne(skinnee, 0);
+      PreparerControleSkinne(&AForme, 0);
       if (avaitDesElements) skinnee->RecreerFenetre();
     }
   }

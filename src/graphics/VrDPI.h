@@ -57,7 +57,11 @@ inline constexpr TStyleElements seFont = 1;
 inline constexpr TStyleElements seClient = 2;
 inline constexpr TStyleElements seBorder = 4;
 
-// What the skin preparation needs of a control (implemented by the skinned controls and forms).
+// The skin state of a control that lets the window system draw parts of it. Our own controls have
+// none of it: each paints its whole rectangle itself, over its parent and in the colour it holds
+// (never its parent's background), into the one back-store of its form that is shown in a single
+// copy (no buffer of its own to switch off), with no style engine drawing any of its parts. The
+// preparation below sets this state only on a control that carries it.
 class IControleSkinne {
  public:
   virtual ~IControleSkinne() = default;
@@ -66,16 +70,18 @@ class IControleSkinne {
   virtual void SetDoubleBuffered(bool AValeur) = 0;
   virtual TStyleElements StyleElements() const = 0;
   virtual void SetStyleElements(TStyleElements AValeur) = 0;
-  // Width and height; left and top stay.
-  virtual void SetTaille(int ALargeur, int AHauteur) = 0;
   // Makes the window again so that the window system draws it with the new elements (forms).
   virtual void RecreerFenetre() {}
 };
 
-// Nothing for a null control.
-void PreparerControleSkinne(IControleSkinne* AControle, TStyleElements AElements);
-void PreparerControleSaisie(IControleSkinne* AControle, TStyleElements AElements);
-void PreparerBouton(IControleSkinne* AControle);
+// Prepares a new control for the skin; nothing for a null control.
+void PreparerControleSkinne(TControl* AControle, TStyleElements AElements);
+// The same, then the default size of an edit-like control, 60 x 20 at 96 pixels per inch, scaled
+// to the resolution of the control's form (left and top stay). Sizing the control does later (a
+// standard height, AutoSize) wins over it.
+void PreparerControleSaisie(TControl* AControle, TStyleElements AElements);
+// The same for a push button, client and border styled, 69 x 22.
+void PreparerBouton(TControl* AControle);
 // The default look of every new form of the program: the theme's form colour, layout at 96 pixels
 // per inch (a form not yet shown is scaled back to it; once it knows the screen's resolution it
 // keeps it), "Arial" 8 points at a height of -11 pixels in the theme's text colour. A form that

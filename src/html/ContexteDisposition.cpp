@@ -17,14 +17,19 @@ void TContexteDisposition::GrowLineForInput(int ATop, int ABottom) {
 
 namespace {
 
-void AjouterNombre(std::string& ACle, long long AValeur) {
-  char t[24];
-  const auto r = std::to_chars(t, t + sizeof t, AValeur);
-  ACle.append(t, r.ptr);
-  ACle += '\x01';
-}
+// A number of the key in its fixed four bytes: the key's parts stay apart without separators.
+void AjouterNombre(std::string& ACle, int32_t AValeur) { ACle.append(reinterpret_cast<const char*>(&AValeur), sizeof AValeur); }
 
 }  // namespace
+
+void TContexteDisposition::EcrireTextesEnAttente() {
+  if (TextesEnAttente.empty()) return;
+  std::vector<TCanvas::TMorceauTexte> morceaux;
+  morceaux.reserve(TextesEnAttente.size());
+  for (const TTexteEnAttente& t : TextesEnAttente) morceaux.push_back({t.X, t.Y, t.Texte});
+  Canvas->TextesOut(morceaux);
+  TextesEnAttente.clear();
+}
 
 TSize TContexteDisposition::Mesurer(const std::string& ATexte) {
   // The same pieces are measured by every pass and sub-pass of one Draw: shaping them once is enough.
@@ -34,7 +39,7 @@ TSize TContexteDisposition::Mesurer(const std::string& ATexte) {
   cle += f.Name;
   cle += '\x01';
   AjouterNombre(cle, f.Height);
-  AjouterNombre(cle, static_cast<long long>(f.Style));
+  AjouterNombre(cle, static_cast<int32_t>(f.Style));
   AjouterNombre(cle, f.PixelsPerInch);
   cle += ATexte;
   auto it = CacheMesures.find(cle);

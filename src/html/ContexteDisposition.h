@@ -57,6 +57,16 @@ struct TContexteDisposition {
   std::unordered_map<std::string, TSize> CacheMesures;
   long Budget = 0;
 
+  // The words of a text node written whole on its line in progress: drawn together (TextesOut)
+  // when the node ends, a line is begun or anything else is drawn for the node.
+  struct TTexteEnAttente {
+    int X = 0;
+    int Y = 0;
+    std::string Texte;
+  };
+  std::vector<TTexteEnAttente> TextesEnAttente;
+  void EcrireTextesEnAttente();
+
   bool AvecOption(TypeDrawOption AOption) const { return (Options & (1u << AOption)) != 0; }
   bool EnMesure() const { return AvecOption(doCalcSize); }
   // The line starts empty.

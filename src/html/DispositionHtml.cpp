@@ -186,7 +186,7 @@ void THtmlDocument::SetNodeFont(TContexteDisposition& ACtx, THtmlContent* AHC) {
     C.Brush.Style = TBrushStyle::bsClear;
   }
   const int taille = NodeFontSize(ACtx, AHC);
-  const std::string nom = AHC->FftName.empty() ? FftName : AHC->FftName;
+  const std::string& nom = AHC->FftName.empty() ? FftName : AHC->FftName;
   if (ACtx.CurrTxtSize.cy != 0 && C.Font.Size() == taille && C.Font.Style == AHC->FftStyles && C.Font.Name == nom) {
     ACtx.LineSize = std::max(ACtx.LineSize, ACtx.CurrTxtSize.cy);
     return;
@@ -246,6 +246,7 @@ void THtmlDocument::EndLine(THtmlBlock* ABlock, THtmlInLine* AInline, const TRec
 }
 
 bool THtmlDocument::NewLine(TContexteDisposition& ACtx, const TRect& ARect, TPoint& APos, int& AMaxX) {
+  ACtx.EcrireTextesEnAttente();
   if (ACtx.LineSize == 0) ACtx.LineSize = ACtx.CurrTxtSize.cy;
   const int ligne = ACtx.LineSize + ACtx.IncreaseLineInputTop + ACtx.IncreaseLineInputBottom;
   const int h = ACtx.CurrContent ? ACtx.CurrContent->GetLineHeight(ligne, FLineSpacingPx) : ACtx.LineSize + FLineSpacingPx;
@@ -410,6 +411,11 @@ bool THtmlDocument::DrawHiText(TContexteDisposition& ACtx, THtmlInLine* AHI, con
   }
   ACtx.CurrContent = AHI;
   if (AHI->FTextAngle != 0) return DrawHiTextTourne(ACtx, AHI, ARect, APos, AMaxX);
+  // The words the node writes whole on a line are drawn together, before whatever comes after it.
+  struct TEcriture {
+    TContexteDisposition& Ctx;
+    ~TEcriture() { Ctx.EcrireTextesEnAttente(); }
+  } ecriture{ACtx};
   if (AHI->FShadowText == SetOn) ACtx.Canvas->Brush.Style = TBrushStyle::bsClear;
   THtmlBlock* justifie = nullptr;
   if (THtmlBlock* pb = AHI->ParentBlock(); pb && pb->FHAlign == haJustify) justifie = pb;
@@ -538,6 +544,13 @@ bool THtmlDocument::LayoutTextPiece(TContexteDisposition& ACtx, THtmlInLine* AHI
   if (!ACtx.EnMesure()) {
     // A piece that fits its rectangle is written as it is; only a cut one goes through DrawText.
     const bool entier = T.Right >= APos.X + ext.cx && T.Bottom <= ARect.Bottom;
+    const bool plein = C.Brush.Style != TBrushStyle::bsClear;
+    const bool symboles = EstPoliceSymboles(C.Font.Name);
+    // A plain word written whole waits for the others of its line; anything else is drawn now,
+    // after the words before it.
+    const bool enAttente = entier && !plein && AHI->FShadowText != SetOn && !symboles;
+    if (enAttente) ACtx.TextesEnAttente.push_back({T.Left, T.Top, APiece});
+    else ACtx.EcrireTextesEnAttente();
     if (AHI->FShadowText == SetOn) {
       const TColor couleur = C.Font.Color;
       C.Font.Color = CouleurSysteme(AHI->FShadowClr);
@@ -546,21 +559,20 @@ bool THtmlDocument::LayoutTextPiece(TContexteDisposition& ACtx, THtmlInLine* AHI
       C.DrawText(APiece, ombre, flags);
       C.Font.Color = couleur;
     }
-    const bool plein = C.Brush.Style != TBrushStyle::bsClear;
     if (plein) {
       TRect exact{T.Left, T.Top, std::min(T.Left + ext.cx, ARect.Right), T.Top + ext.cy};
       C.FillRect(exact);
       C.Brush.Style = TBrushStyle::bsClear;
     }
-    if (entier) {
+    if (entier && !enAttente) {
       C.TextOut(T.Left, T.Top, APiece);
-    } else {
+    } else if (!entier) {
       TRect r = T;
       C.DrawText(APiece, r, flags);
     }
     if (plein) C.Brush.Style = TBrushStyle::bsSolid;
     // Text written in the symbol font is a picture: the structure spy lists it.
-    if (EstPoliceSymboles(C.Font.Name)) TDebuggerListeImage::TraceSarpFontChar(APiece);
+    if (symboles) TDebuggerListeImage::TraceSarpFontChar(APiece);
     // The piece's own extent (its trailing separators included), within the rectangle.
     TRect enregistre = T;
     if (!nowrap) enregistre.Right = std::max(enregistre.Left, std::min(APos.X + ext.cx, ARect.Right));

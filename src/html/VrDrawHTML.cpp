@@ -862,7 +862,10 @@ void THtmlInLine::ApplyAttribute(const std::string& AName, TypeHtmlAttribute A, 
         if (!Base64Decoder(std::string_view(v).substr(prefixe.size()), octets)) break;
         try {
           auto image = std::make_unique<TImage>(TImage::DepuisOctets(octets));
-          if (image->Width() > 0 && image->Height() > 0) FImage = std::move(image);
+          if (image->Width() <= 0 || image->Height() <= 0) break;
+          // A bitmap is transparent where it has the colour of its bottom-left pixel.
+          if (f == ifBmp) image->RendreTransparente(image->Couleur(0, image->Height() - 1));
+          FImage = std::move(image);
         } catch (const Exception&) {
           // An unreadable picture leaves the node without one.
         }

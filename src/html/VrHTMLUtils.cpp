@@ -1,6 +1,7 @@
 #include "html/VrHTMLUtils.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <cstdio>
@@ -342,13 +343,16 @@ std::string CompacterEspaces(std::string_view ATexte) {
 }
 
 std::string SupprimerCaracteres(std::string_view ATexte, std::string_view ACaracteres, bool AGarderEspaces) {
-  std::string r;
-  r.reserve(ATexte.size());
+  std::array<bool, 256> retire{};
+  for (char c : ACaracteres) retire[static_cast<unsigned char>(c)] = true;
+  std::string r(ATexte.size(), '\0');
+  size_t n = 0;
   for (char c : ATexte) {
-    if (ACaracteres.find(c) != std::string_view::npos) continue;
-    if (!AGarderEspaces && c == ' ' && !r.empty() && r.back() == ' ') continue;
-    r += c;
+    if (retire[static_cast<unsigned char>(c)]) continue;
+    if (!AGarderEspaces && c == ' ' && n > 0 && r[n - 1] == ' ') continue;
+    r[n++] = c;
   }
+  r.resize(n);
   return r;
 }
 
@@ -448,10 +452,25 @@ std::string BaliseSarpFont(const TypeInfoChar& AInfo, std::string_view ATitre, i
 
 std::string ImageVersBaliseImg(const TImage* AImage, TypeImageFormat AFormat, const TRect& AMarges, std::string_view ATitre,
                                std::string_view AId) {
-  if (!AImage || AImage->Width() <= 0 || AImage->Height() <= 0 || AFormat != ifPng) return {};
-  const std::vector<uint8_t> png = AImage->VersPng();
-  if (png.empty()) return {};
-  return BaliseImgBase64(Base64Encoder(png, 76), AFormat, AMarges, ATitre, AId);
+  if (!AImage || AImage->Width() <= 0 || AImage->Height() <= 0) return {};
+  // The data must be in the format the element names: a format we cannot write (GIF, metafiles)
+  // gives no element, as a missing picture does.
+  std::vector<uint8_t> octets;
+  try {
+    switch (AFormat) {
+      case ifPng: octets = AImage->VersPng(); break;
+      case ifJpg: octets = AImage->VersFormat("jpeg"); break;
+      case ifTiff: octets = AImage->VersFormat("tiff"); break;
+      case ifBmp: octets = AImage->VersFormat("bmp"); break;
+      case ifGif:
+      case ifWmf:
+      case ifEmf: return {};
+    }
+  } catch (const EImageInvalide&) {
+    return {};
+  }
+  if (octets.empty()) return {};
+  return BaliseImgBase64(Base64Encoder(octets, 76), AFormat, AMarges, ATitre, AId);
 }
 
 TBorderColors CreerCouleursBordures(TColor ATop, TColor ARight, TColor ABottom, TColor ALeft) { return {ATop, ARight, ABottom, ALeft}; }

@@ -158,8 +158,8 @@ int ChercherNomSarp(std::span<const char* const> ANoms, std::string_view ANom);
 std::string AttributsSarpFont(const TypeInfoChar& AInfo, std::string_view ATitre, int ATaille, std::string_view AStyle);
 std::string BaliseSarpFont(const TypeInfoChar& AInfo, std::string_view ATitre, int ATaille, std::string_view AStyle,
                            std::string_view AAttributs);
-// A picture as an img element with its data (PNG: the only kind written here); empty for a missing
-// or empty picture or another format.
+// A picture as an img element with its data written in the given format (PNG, JPEG, TIFF or BMP);
+// empty for a missing or empty picture, or a format not written here (GIF, metafiles).
 std::string ImageVersBaliseImg(const TImage* AImage, TypeImageFormat AFormat, const TRect& AMarges,
                                std::string_view ATitre, std::string_view AId);
 // The glyph element; an overlay text and the title are escaped.

@@ -5,7 +5,11 @@
 
 #include "VerificationsTest.h"
 #include "EnvironnementFormes.h"
+#include "forms/Theme.h"
 #include "forms/VrComCtrls.h"
+#include "forms/VrControlesSkin.h"
+#include "forms/VrMaskEdit.h"
+#include "forms/VrStdCtrls.h"
 #include "graphics/ReferencesImages.h"
 #include "graphics/VrJeuxCouleurs.h"
 
@@ -449,4 +453,18 @@ TEST_F(EditTest, ShownAsALabelTheEditIsFlatReadOnlyAndMovedOnce) {
   const TImage ecran = E.Pilote.Image(Principale->Fenetre().Id());
   const TPoint o = Edit->ClientToScreen({0, 0}), f = Principale->ClientToScreen({0, 0});
   EXPECT_EQ(ecran.Couleur(o.X - f.X, o.Y - f.Y + Edit->Height() / 2), CouleurFondForme()) << "no frame";
+}
+
+// Each control starts at the default size of its kind; what it sizes itself by afterwards (the
+// theme's button height, the standard height of a one-line edit) wins.
+TEST_F(EditTest, NewControlsStartAtTheDefaultSizeOfTheirKind) {
+  auto* bouton = new TVrButton(Principale);
+  EXPECT_EQ(bouton->Width(), 69);
+  EXPECT_EQ(bouton->Height(), ThemeCourant().Metrique("bouton.hauteur"));
+  auto* masque = new TVrEditMask(Principale);
+  auto* barre = new TVrScrollBar(Principale);
+  for (TControl* c : std::initializer_list<TControl*>{new TVrEdit(Principale), masque, barre}) {
+    EXPECT_EQ(c->Width(), 60);
+    EXPECT_EQ(c->Height(), 20);
+  }
 }

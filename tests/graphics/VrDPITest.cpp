@@ -50,13 +50,12 @@ class Controle2 : public IControleSkinne {
  public:
   bool ParentBackground = true, ParentDoubleBuffered = true, DoubleBuffered = true;
   TStyleElements Elements = seFont | seClient | seBorder;
-  int Largeur = 300, Hauteur = 200, Recreations = 0;
+  int Recreations = 0;
   void SetParentBackground(bool v) override { ParentBackground = v; }
   void SetParentDoubleBuffered(bool v) override { ParentDoubleBuffered = v; }
   void SetDoubleBuffered(bool v) override { DoubleBuffered = v; }
   TStyleElements StyleElements() const override { return Elements; }
   void SetStyleElements(TStyleElements v) override { Elements = v; }
-  void SetTaille(int l, int h) override { Largeur = l, Hauteur = h; }
   void RecreerFenetre() override { ++Recreations; }
 };
 
@@ -124,16 +123,35 @@ TEST_F(DPITest, WithoutVisualStylesAStyledFormIsRecreatedOnce) {
   o.GestionThemesVCL.ModeSombre = false;
 }
 
-TEST_F(DPITest, ButtonsAndEditsGetTheirDefaultSizes) {
+// A control that carries the skin state, on a form laid out at twice the reference resolution.
+class ControleSkinne : public TWinControl, public Controle2 {
+ public:
+  using TWinControl::TWinControl;
+};
+
+TEST_F(DPITest, ButtonsAndEditsGetTheirDefaultSizesAtTheirFormsResolution) {
+  TEcranVirtuel ecran;
   PreparerBouton(nullptr);
-  Controle2 b;
+  PreparerControleSaisie(nullptr, 0);
+  TForm f(nullptr);
+  f.ChangerResolution(192);
+  ControleSkinne b(&f);
+  b.SetParent(&f);
+  b.SetBounds(7, 9, 300, 200);
   PreparerBouton(&b);
-  EXPECT_EQ(b.Largeur, 69);
-  EXPECT_EQ(b.Hauteur, 22);
+  EXPECT_EQ(b.BoundsRect(), RectTaille(7, 9, 138, 44));
   EXPECT_EQ(b.Elements, seClient | seBorder);
-  PreparerControleSaisie(&b, 0);
-  EXPECT_EQ(b.Largeur, 60);
-  EXPECT_EQ(b.Hauteur, 20);
+  EXPECT_FALSE(b.ParentBackground);
+  EXPECT_FALSE(b.ParentDoubleBuffered);
+  EXPECT_FALSE(b.DoubleBuffered);
+  PreparerControleSaisie(&b, seBorder);
+  EXPECT_EQ(b.BoundsRect(), RectTaille(7, 9, 120, 40));
+  EXPECT_EQ(b.Elements, seBorder);
+  // Off any form, at the reference resolution; a control without skin state only gets its size.
+  TWinControl seul(nullptr);
+  PreparerControleSaisie(&seul, seBorder);
+  EXPECT_EQ(seul.Width(), 60);
+  EXPECT_EQ(seul.Height(), 20);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "graphics/DebuggerListeImage.h"
 #include "graphics/VrJeuxCouleurs.h"
 #include "platform/canvas/CanvasCairo.h"
+#include "html/VrHTMLUtils.h"
 #include "platform/rtl/Base64.h"
 #include "platform/rtl/Ressources.h"
 #include <unistd.h>
@@ -358,6 +359,71 @@ TEST(ImagesDonnees, GifDataShowsAndMetafilesStayOut) {
   EXPECT_EQ(gif->Width(), 2);
   EXPECT_EQ(gif->Couleur(1, 0), RGBCouleur(0, 0, 255));
   EXPECT_EQ(ImageDe(doc, 1), nullptr);
+}
+
+// A picture written in each format we write shows back, drawn at its place, when its element is
+// read; GIF data (not written here) decoded too. A bitmap is transparent where it has the colour
+// of its bottom-left pixel, as the other formats are not.
+struct TCasFormatImage {
+  const char* Nom;
+  TypeImageFormat Format;
+  int Tolerance;  // JPEG is lossy
+  bool FondEnBasAGauche;
+};
+
+class FormatsImages : public ::testing::TestWithParam<TCasFormatImage> {};
+
+TEST_P(FormatsImages, APictureWrittenInTheFormatShowsBack) {
+  const TCasFormatImage& cas = GetParam();
+  // Four quarters of 8 x 8: red, green / yellow, blue.
+  TImage source(16, 16, clWhite);
+  source.RemplirRect(Rect(0, 0, 8, 8), clRed);
+  source.RemplirRect(Rect(8, 0, 16, 8), clLime);
+  source.RemplirRect(Rect(0, 8, 8, 16), TColor(0x0000FFFF));
+  source.RemplirRect(Rect(8, 8, 16, 16), clBlue);
+  const std::string element = ImageVersBaliseImg(&source, cas.Format, {}, "", "");
+  ASSERT_NE(element.find(DataUriPrefixes[cas.Format]), std::string::npos) << element.substr(0, 80);
+  THtmlDocument doc;
+  doc.SetDocMargin(0);
+  doc.SetHTMLString(element);
+  TImage image(40, 30, clWhite);
+  TCanvasImage canvas(image);
+  TypeDrawErrors e = 0;
+  (void)doc.Draw(canvas, Rect(0, 0, 40, 30), Options({doDoNotEraseBkg}), e);
+  canvas.Terminer();
+  if (const char* d = std::getenv("SOLVARD_IMAGES_TEST")) image.EnregistrerPng(std::string(d) + "/format_" + cas.Nom + ".png");
+  const TImage* lue = ImageDe(doc, 0);
+  ASSERT_NE(lue, nullptr);
+  EXPECT_EQ(lue->Width(), 16);
+  EXPECT_EQ(lue->Height(), 16);
+  TRect boite;
+  for (THtmlContent* n : doc.FlatChildNodes())
+    if (doc.TestInLineType(n, EnsembleInLines({hiImg})) && !n->FRects.empty()) boite = n->FRects[0];
+  ASSERT_EQ(boite.Width(), 16);
+  ASSERT_EQ(boite.Height(), 16);
+  auto proche = [&](int AX, int AY, TColor AAttendue) {
+    const TColor c = image.Couleur(boite.Left + AX, boite.Top + AY);
+    return std::abs(RougeDe(c) - RougeDe(AAttendue)) <= cas.Tolerance && std::abs(VertDe(c) - VertDe(AAttendue)) <= cas.Tolerance &&
+           std::abs(BleuDe(c) - BleuDe(AAttendue)) <= cas.Tolerance;
+  };
+  EXPECT_TRUE(proche(3, 3, clRed));
+  EXPECT_TRUE(proche(12, 3, clLime));
+  EXPECT_TRUE(proche(3, 12, cas.FondEnBasAGauche ? clWhite : TColor(0x0000FFFF)));
+  EXPECT_TRUE(proche(12, 12, clBlue));
+  EXPECT_EQ(image.Couleur(boite.Right + 2, boite.Top + 8), clWhite) << "nothing drawn past the picture";
+}
+
+INSTANTIATE_TEST_SUITE_P(ImagesDonnees, FormatsImages,
+                         ::testing::Values(TCasFormatImage{"png", ifPng, 0, false}, TCasFormatImage{"jpeg", ifJpg, 40, false},
+                                           TCasFormatImage{"tiff", ifTiff, 0, false}, TCasFormatImage{"bmp", ifBmp, 0, true}),
+                         [](const auto& AInfo) { return std::string(AInfo.param.Nom); });
+
+// Formats we do not write give no element, as a missing picture does.
+TEST(ImagesDonnees, NoElementForAFormatNotWrittenHere) {
+  TImage source(4, 4, clRed);
+  for (TypeImageFormat f : {ifGif, ifWmf, ifEmf}) EXPECT_EQ(ImageVersBaliseImg(&source, f, {}, "", ""), "");
+  TImage vide;
+  EXPECT_EQ(ImageVersBaliseImg(&vide, ifJpg, {}, "", ""), "");
 }
 
 // A resource named by "resourceid" that is no PNG: its JPEG, else (missing or unreadable) its bitmap.

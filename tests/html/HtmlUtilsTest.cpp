@@ -387,7 +387,8 @@ TEST(ConstructeursHtml, BordersSideBySideAndPicturesAsImgElements) {
   EXPECT_EQ(lue->Width(), 3);
   EXPECT_EQ(lue->Couleur(2, 1), RGBCouleur(10, 200, 30));
   EXPECT_EQ(ImageVersBaliseImg(nullptr, ifPng, {}, "", ""), "");
-  EXPECT_EQ(ImageVersBaliseImg(&image, ifJpg, {}, "", ""), "") << "only PNG is written here";
+  EXPECT_EQ(ImageVersBaliseImg(&image, ifJpg, {}, "", "").rfind("<img  src=\"data:image/jpg;base64,/9j/", 0), 0u) << "written as JPEG";
+  EXPECT_EQ(ImageVersBaliseImg(&image, ifGif, {}, "", ""), "") << "GIF is not written here";
 }
 
 // A plain glyph element is the glyph builder's own: its outline colour (black, a basic glyph's) is

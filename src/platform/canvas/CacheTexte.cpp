@@ -4,6 +4,7 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <utility>
 
@@ -204,7 +205,8 @@ TDispositionTenue TCacheTexte::Disposition(const TFont& AFont, std::string_view 
   const TMetriquesFace metriques = face.Metriques;
   FCle = AFont.Name;
   FCle += '\0';
-  FCle += std::to_string(AFont.Height);
+  char hauteur[16];
+  FCle.append(hauteur, std::to_chars(hauteur, hauteur + sizeof hauteur, AFont.Height).ptr);
   FCle += '\0';
   FCle += static_cast<char>('0' + (AFont.Style & KStylesDisposition));
   FCle += ATexte;

@@ -159,6 +159,16 @@ class TCanvas {
   // Text in the font, its cell's top-left corner at (AX, AY); with a brush that is not clear the
   // cell is filled with the brush colour first.
   virtual void TextOut(int AX, int AY, std::string_view ATexte) = 0;
+  // Several texts in the same font and brush, each at its own place (the words of a line): what a
+  // TextOut of each in turn draws, which a canvas may draw at once.
+  struct TMorceauTexte {
+    int X = 0;
+    int Y = 0;
+    std::string_view Texte;
+  };
+  virtual void TextesOut(std::span<const TMorceauTexte> AMorceaux) {
+    for (const TMorceauTexte& m : AMorceaux) TextOut(m.X, m.Y, m.Texte);
+  }
   // Width of the text and height of the font's line.
   virtual TSize TextExtent(std::string_view ATexte) = 0;
   int TextWidth(std::string_view ATexte) { return TextExtent(ATexte).cx; }

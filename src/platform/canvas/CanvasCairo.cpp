@@ -4,6 +4,7 @@
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -306,19 +307,37 @@ std::vector<int> TCanvasCairo::PositionsCaracteres(std::string_view ATexte) {
   return positions;
 }
 
+namespace {
+// A text of one line in one font and direction, neither underlined nor struck (a word of a
+// paragraph, a cell), is its one glyph run: drawn at once on the baseline without the layout
+// renderer's walk of lines, runs and decorations. Null for any other text (underlined texts are
+// let through when the caller draws their underline).
+PangoGlyphItem* RunUnique(PangoLayout* ALayout, TFontStyles AStyle, bool ASouligne = false) {
+  if ((AStyle & fsStrikeOut) || ((AStyle & fsUnderline) && !ASouligne)) return nullptr;
+  if (pango_layout_get_line_count(ALayout) != 1) return nullptr;
+  PangoLayoutLine* ligne = pango_layout_get_line_readonly(ALayout, 0);
+  if (!ligne || !ligne->runs || ligne->runs->next) return nullptr;
+  return static_cast<PangoGlyphItem*>(ligne->runs->data);
+}
+
+// A text wholly outside the clip paints nothing: it is not rendered (long documents drawn on a
+// surface that shows a part of them). The cell is widened by its height on every side for the
+// glyphs that overhang it (italics, accents).
+struct TLimitesClip {
+  double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+  explicit TLimitesClip(cairo_t* cr) { cairo_clip_extents(cr, &X1, &Y1, &X2, &Y2); }
+  bool Dehors(int AX, int AY, int ALargeur, const TMetriquesFace& AFace) const {
+    const double h = AFace.Ascendant + AFace.Descendant;
+    return AY + 2 * h < Y1 || AY - h > Y2 || AX + ALargeur + h < X1 || AX - h > X2;
+  }
+};
+}  // namespace
+
 void TCanvasCairo::TextOut(int AX, int AY, std::string_view ATexte) {
   if (ATexte.empty()) return;
   const TDispositionTenue d = FTexte->Disposition(Font, ATexte);
   const TMetriquesFace& p = d.Face();
-  if (Font.Orientation == 0) {
-    // A text wholly outside the clip paints nothing: it is not rendered (long documents drawn on a
-    // surface that shows a part of them). The cell is widened by its height on every side for the
-    // glyphs that overhang it (italics, accents).
-    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    cairo_clip_extents(FCr, &x1, &y1, &x2, &y2);
-    const double h = p.Ascendant + p.Descendant;
-    if (AY + 2 * h < y1 || AY - h > y2 || AX + d.Largeur() + h < x1 || AX - h > x2) return;
-  }
+  if (Font.Orientation == 0 && TLimitesClip(FCr).Dehors(AX, AY, d.Largeur(), p)) return;
   cairo_save(FCr);
   cairo_translate(FCr, AX, AY);
   if (Font.Orientation != 0) cairo_rotate(FCr, -Font.Orientation / 10.0 * KPi / 180);
@@ -330,12 +349,7 @@ void TCanvasCairo::TextOut(int AX, int AY, std::string_view ATexte) {
   }
   // The baseline sits at the font's ascent below the cell's top.
   SourceCouleur(FCr, Font.Color);
-  // A text of one line in one font and direction, neither underlined nor struck (a word of a
-  // paragraph, a cell), is its one glyph run: drawn at once on the baseline without the layout
-  // renderer's walk of lines, runs and decorations.
-  PangoLayoutLine* ligne = pango_layout_get_line_count(d.Layout()) == 1 ? pango_layout_get_line_readonly(d.Layout(), 0) : nullptr;
-  if (ligne && ligne->runs && !ligne->runs->next && !(Font.Style & (fsUnderline | fsStrikeOut))) {
-    auto* run = static_cast<PangoGlyphItem*>(ligne->runs->data);
+  if (PangoGlyphItem* run = RunUnique(d.Layout(), Font.Style)) {
     cairo_move_to(FCr, 0, p.Ascendant);
     pango_cairo_show_glyph_string(FCr, run->item->analysis.font, run->glyphs);
   } else {
@@ -343,6 +357,79 @@ void TCanvasCairo::TextOut(int AX, int AY, std::string_view ATexte) {
     pango_cairo_show_layout(FCr, d.Layout());
   }
   cairo_restore(FCr);
+}
+
+void TCanvasCairo::TextesOut(std::span<const TMorceauTexte> AMorceaux) {
+  if (Font.Orientation != 0 || PinceauVisible()) {
+    TCanvas::TextesOut(AMorceaux);
+    return;
+  }
+  // The glyph runs of the texts in one font are shown together, each glyph where the text's own
+  // run puts it: one composition for the whole line instead of one per word.
+  const TLimitesClip clip(FCr);
+  PangoFont* police = nullptr;
+  thread_local std::vector<cairo_glyph_t> glyphes;  // kept from call to call to spare allocations
+  glyphes.clear();
+  // An underline is the layout renderer's: under the run's ink and logical extents, at the font's
+  // underline position and thickness below the baseline, in the text's colour.
+  const bool souligne = (Font.Style & fsUnderline) != 0;
+  thread_local std::vector<std::array<double, 4>> traits;
+  traits.clear();
+  auto montrer = [&] {
+    if (glyphes.empty() && traits.empty()) return;
+    cairo_save(FCr);
+    SourceCouleur(FCr, Font.Color);
+    if (!glyphes.empty()) {
+      cairo_set_scaled_font(FCr, pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(police)));
+      cairo_show_glyphs(FCr, glyphes.data(), static_cast<int>(glyphes.size()));
+    }
+    for (const auto& t : traits) {
+      cairo_rectangle(FCr, t[0], t[1], t[2], t[3]);
+      cairo_fill(FCr);
+    }
+    cairo_restore(FCr);
+    glyphes.clear();
+    traits.clear();
+  };
+  for (const TMorceauTexte& m : AMorceaux) {
+    if (m.Texte.empty()) continue;
+    const TDispositionTenue d = FTexte->Disposition(Font, m.Texte);
+    const TMetriquesFace& p = d.Face();
+    if (clip.Dehors(m.X, m.Y, d.Largeur(), p)) continue;
+    PangoGlyphItem* run = RunUnique(d.Layout(), Font.Style, true);
+    PangoFont* f = run ? run->item->analysis.font : nullptr;
+    bool simple = f && PANGO_IS_CAIRO_FONT(f);
+    // A glyph the font lacks is drawn by the layout renderer (its code in a box).
+    for (int i = 0; simple && i < run->glyphs->num_glyphs; ++i)
+      if (run->glyphs->glyphs[i].glyph & PANGO_GLYPH_UNKNOWN_FLAG) simple = false;
+    if (!simple || f != police) {
+      montrer();
+      police = simple ? f : nullptr;
+    }
+    if (!simple) {
+      TextOut(m.X, m.Y, m.Texte);
+      continue;
+    }
+    double x = m.X;
+    const double y = m.Y + p.Ascendant;
+    if (souligne) {
+      PangoRectangle encre, logique;
+      pango_glyph_string_extents(run->glyphs, f, &encre, &logique);
+      PangoFontMetrics* metriques = pango_font_get_metrics(f, run->item->analysis.language);
+      const int epaisseur = pango_font_metrics_get_underline_thickness(metriques);
+      const int position = pango_font_metrics_get_underline_position(metriques);
+      pango_font_metrics_unref(metriques);
+      traits.push_back({m.X + double(std::min(encre.x, logique.x)) / PANGO_SCALE, y - double(position) / PANGO_SCALE,
+                        double(std::max(encre.width, logique.width)) / PANGO_SCALE, double(epaisseur) / PANGO_SCALE});
+    }
+    for (int i = 0; i < run->glyphs->num_glyphs; ++i) {
+      const PangoGlyphInfo& g = run->glyphs->glyphs[i];
+      if (g.glyph != PANGO_GLYPH_EMPTY)
+        glyphes.push_back({g.glyph, x + double(g.geometry.x_offset) / PANGO_SCALE, y + double(g.geometry.y_offset) / PANGO_SCALE});
+      x += double(g.geometry.width) / PANGO_SCALE;
+    }
+  }
+  montrer();
 }
 
 std::optional<TRect> TCanvasCairo::LimitesEncre(std::string_view ATexte) {

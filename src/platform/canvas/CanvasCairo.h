@@ -37,6 +37,7 @@ class TCanvasCairo : public TCanvas {
   void Arc(const TRect& ARect, double ADebut, double ABalayage) override;
   void Polyline(std::span<const TPoint> APoints) override;
   void TextOut(int AX, int AY, std::string_view ATexte) override;
+  void TextesOut(std::span<const TMorceauTexte> AMorceaux) override;
   TSize TextExtent(std::string_view ATexte) override;
   std::vector<int> PositionsCaracteres(std::string_view ATexte) override;
   std::optional<TRect> LimitesEncre(std::string_view ATexte) override;

@@ -23,6 +23,7 @@ RESOURCESTRING(Image_RS_FormatInconnu, "Format d'image inconnu");
 RESOURCESTRING(Image_RS_GifTiffIllisible_S, "Image GIF ou TIFF illisible : %0:s");
 RESOURCESTRING(Image_RS_FichierIllisible_S, "Impossible de lire le fichier image %0:s");
 RESOURCESTRING(Image_RS_EcriturePng_S, "Impossible d'écrire l'image PNG %0:s");
+RESOURCESTRING(Image_RS_EcritureFormat_SS, "Impossible d'écrire l'image %0:s : %1:s");
 
 namespace {
 // Bounds of what we agree to decode: 32767 pixels a side and 2^28 pixels in all.
@@ -237,6 +238,43 @@ void TImage::EnregistrerPng(const std::string& AChemin) const {
   std::ofstream f(AChemin, std::ios::binary | std::ios::trunc);
   f.write(reinterpret_cast<const char*>(octets.data()), std::streamsize(octets.size()));
   if (!f) throw EImageInvalide(FormatRes(Image_RS_EcriturePng_S, {AChemin}));
+}
+
+std::vector<uint8_t> TImage::VersFormat(const char* AType) const {
+  const std::string_view type(AType);
+  const bool jpeg = type == "jpeg";
+  if (!jpeg && type != "bmp" && type != "tiff") throw EImageInvalide(FormatRes(Image_RS_EcritureFormat_SS, {std::string(type), "format"}));
+  if (FLargeur <= 0 || FHauteur <= 0) throw EImageInvalide(FormatRes(Image_RS_EcritureFormat_SS, {std::string(type), "dimensions"}));
+  // JPEG has no transparency: what is transparent is written over white.
+  GdkPixbuf* pb = gdk_pixbuf_new(GDK_COLORSPACE_RGB, !jpeg, 8, FLargeur, FHauteur);
+  if (!pb) throw EImageInvalide(FormatRes(Image_RS_EcritureFormat_SS, {std::string(type), "dimensions"}));
+  const int canaux = gdk_pixbuf_get_n_channels(pb), pas = gdk_pixbuf_get_rowstride(pb);
+  guchar* cible = gdk_pixbuf_get_pixels(pb);
+  for (int y = 0; y < FHauteur; ++y)
+    for (int x = 0; x < FLargeur; ++x) {
+      const uint32_t p = FPixels[static_cast<size_t>(y) * FLargeur + x];
+      const uint32_t a = p >> 24;
+      guchar* d = cible + static_cast<size_t>(y) * pas + static_cast<size_t>(x) * canaux;
+      for (int c = 0; c < 3; ++c) {
+        const uint32_t v = (p >> (16 - 8 * c)) & 0xFF;  // red, green, blue, premultiplied
+        d[c] = static_cast<guchar>(jpeg ? v + (255 - a) : a ? std::min<uint32_t>(255, (v * 255 + a / 2) / a) : 0);
+      }
+      if (!jpeg) d[3] = static_cast<guchar>(a);
+    }
+  gchar* tampon = nullptr;
+  gsize taille = 0;
+  GError* erreur = nullptr;
+  const bool ok = jpeg ? gdk_pixbuf_save_to_buffer(pb, &tampon, &taille, AType, &erreur, "quality", "90", nullptr)
+                       : gdk_pixbuf_save_to_buffer(pb, &tampon, &taille, AType, &erreur, nullptr);
+  g_object_unref(pb);
+  if (!ok) {
+    const std::string message = erreur ? erreur->message : "?";
+    if (erreur) g_error_free(erreur);
+    throw EImageInvalide(FormatRes(Image_RS_EcritureFormat_SS, {std::string(type), message}));
+  }
+  std::vector<uint8_t> res(reinterpret_cast<const uint8_t*>(tampon), reinterpret_cast<const uint8_t*>(tampon) + taille);
+  g_free(tampon);
+  return res;
 }
 
 // ---- JPEG ----

@@ -61,6 +61,9 @@ class TImage {
   static TImage DepuisFichier(const std::string& AChemin);
 
   std::vector<uint8_t> VersPng() const;
+  // The picture written as JPEG ("jpeg", opaque on white), BMP ("bmp") or TIFF ("tiff"), through
+  // gdk-pixbuf; EImageInvalide for another type or when the writer fails.
+  std::vector<uint8_t> VersFormat(const char* AType) const;
   void EnregistrerPng(const std::string& AChemin) const;
 
  private:

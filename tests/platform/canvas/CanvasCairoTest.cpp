@@ -13,6 +13,9 @@
 #include <filesystem>
 #include <set>
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "Commande.h"
 #include "DossierTest.h"
@@ -98,6 +101,59 @@ TEST(CanvasCairo, ClipAndRestore) {
   EXPECT_EQ(img.Couleur(6, 6), clWhite);
   EXPECT_EQ(img.Couleur(9, 9), clBlue);
 }
+
+// Texts drawn together give the very pixels of a TextOut of each: plain, bold and italic words,
+// underlined ones, a glyph the font lacks, a word outside the clip, a solid brush, and two lines.
+struct TCasTextes {
+  const char* Nom;
+  TFontStyles Style;
+  TBrushStyle Pinceau;
+  std::vector<std::pair<TPoint, std::string>> Morceaux;
+};
+
+class TextesEnUneFois : public ::testing::TestWithParam<TCasTextes> {};
+
+TEST_P(TextesEnUneFois, DrawTheSamePixelsAsATextOutOfEach) {
+  const TCasTextes& cas = GetParam();
+  auto dessiner = [&](bool AEnsemble) {
+    TImage img(220, 60, clWhite);
+    TCanvasImage c(img);
+    c.Font.Name = "Arial";
+    c.Font.Height = -11;
+    c.Font.Color = RGBCouleur(20, 60, 160);
+    c.Font.Style = cas.Style;
+    c.Brush.Style = cas.Pinceau;
+    c.Brush.Color = RGBCouleur(250, 240, 200);
+    c.IntersectClipRect(Rect(0, 0, 200, 60));
+    std::vector<TCanvas::TMorceauTexte> m;
+    for (const auto& [p, t] : cas.Morceaux) m.push_back({p.X, p.Y, t});
+    if (AEnsemble) c.TextesOut(m);
+    else
+      for (const auto& x : m) c.TextOut(x.X, x.Y, x.Texte);
+    c.Terminer();
+    return img;
+  };
+  const TImage un = dessiner(false), ensemble = dessiner(true);
+  int encre = 0;
+  for (int y = 0; y < 60; ++y)
+    for (int x = 0; x < 220; ++x) {
+      ASSERT_EQ(ensemble.Couleur(x, y), un.Couleur(x, y)) << x << "," << y;
+      encre += un.Couleur(x, y) != clWhite;
+    }
+  EXPECT_GT(encre, 30);
+}
+
+const std::vector<std::pair<TPoint, std::string>> KLigne = {{{2, 3}, "Le "}, {{16, 3}, "service "}, {{60, 3}, "répond."}};
+
+INSTANTIATE_TEST_SUITE_P(
+    CanvasCairo, TextesEnUneFois,
+    ::testing::Values(TCasTextes{"Plain", 0, TBrushStyle::bsClear, KLigne}, TCasTextes{"Bold", fsBold, TBrushStyle::bsClear, KLigne},
+                      TCasTextes{"Italic", fsItalic, TBrushStyle::bsClear, KLigne},
+                      TCasTextes{"Underlined", fsUnderline, TBrushStyle::bsClear, KLigne},
+                      TCasTextes{"SolidBrush", 0, TBrushStyle::bsSolid, KLigne},
+                      TCasTextes{"MissingGlyphAndOutsideTheClip", 0, TBrushStyle::bsClear,
+                                 {{{2, 3}, "a\uE000b "}, {{300, 3}, "dehors"}, {{40, 3}, "après"}, {{2, 30}, "deuxième ligne"}}}),
+    [](const auto& AInfo) { return std::string(AInfo.param.Nom); });
 
 TEST(CanvasCairo, TextIsMeasuredAndDrawnWithThePinnedFonts) {
   TImage img(200, 40, clWhite);
