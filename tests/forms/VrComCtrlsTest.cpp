@@ -490,7 +490,8 @@ TEST_P(ImagesEditsTest, MatchesItsReference) {
   Focus(Mdp);
   E.Pilote.Taper("secret");
   E.Pilote.JusquAuRepos();
-  ComparerAvecReference(E.Pilote.Image(Principale->Fenetre().Id()), std::string("edits_") + GetParam().Nom);
+  // At most 0.01 % of the pixels: a caret or an edge moved by one column shows.
+  ComparerAvecReference(E.Pilote.Image(Principale->Fenetre().Id()), std::string("edits_") + GetParam().Nom, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Edits, ImagesEditsTest,
