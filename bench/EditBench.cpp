@@ -1,10 +1,13 @@
 // Typing 10,000 characters into the skinned edit, as ratios against the class library's plain
 // edit typed into the same way in the same run: the time per keystroke, and its growth with the
 // length of the text (a keystroke into 10,000 characters against one into 1,000; goal: a ratio
-// near 1, as a change costs the same whatever the length).
+// near 1, as a change costs the same whatever the length). The ratio compares the thread's
+// processor time, the fastest of several rounds for each edit: on a shared machine wall time
+// mostly says how long other processes held the processor.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "forms/ServicesFormes.h"
@@ -52,14 +55,35 @@ void BM_FrappeDansLaSaisie(benchmark::State& AEtat) {
   // The form's first paint (the fonts' configuration loaded) and the repaint a change of focus
   // asks for are settled before each measure: each one holds its own edit's keystrokes only.
   e.Pilote.JusquAuRepos();
+  // Several rounds, the two edits in turn and each first every other round; each keeps its
+  // fastest run: on a shared machine another process's turn on the processor evicts the caches
+  // and only ever slows a run down, so the fastest is the one that measured the edit alone.
+  constexpr int KTours = 9;
   TMesureFrappes a, b;
+  const auto garderMeilleure = [](TMesureFrappes& AMeilleure, const TMesureFrappes& AMesure, int ATour) {
+    if (ATour == 0) {
+      AMeilleure = AMesure;
+      return;
+    }
+    AMeilleure.Total = std::min(AMeilleure.Total, AMesure.Total);
+    AMeilleure.Premiers = std::min(AMeilleure.Premiers, AMesure.Premiers);
+    AMeilleure.Derniers = std::min(AMeilleure.Derniers, AMesure.Derniers);
+  };
+  const auto mesurer = [&](TEdit& AEdit) {
+    AEdit.SetFocus();
+    e.Pilote.JusquAuRepos();
+    return Taper(e, AEdit);
+  };
   for (auto _ : AEtat) {
-    vr->SetFocus();
-    e.Pilote.JusquAuRepos();
-    a = Taper(e, *vr);
-    pair->SetFocus();
-    e.Pilote.JusquAuRepos();
-    b = Taper(e, *pair);
+    for (int tour = 0; tour < KTours; ++tour) {
+      if (tour % 2 == 0) {
+        garderMeilleure(a, mesurer(*vr), tour);
+        garderMeilleure(b, mesurer(*pair), tour);
+      } else {
+        garderMeilleure(b, mesurer(*pair), tour);
+        garderMeilleure(a, mesurer(*vr), tour);
+      }
+    }
   }
   vr->SetFocus();
   const double peinte1000 = FrappesPeintes(e, *vr, 1000), peinte10000 = FrappesPeintes(e, *vr, 10000);

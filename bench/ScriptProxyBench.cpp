@@ -6,6 +6,8 @@
 #include <pacparser.h>
 #include <time.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -76,5 +78,71 @@ void Pacparser(benchmark::State& AEtat) {
   pacparser_cleanup();
 }
 BENCHMARK(Pacparser)->Name("Pac/FindProxyForURL/pacparser");
+
+// The two in one run, as ratios (ours / pacparser): rounds of calls through each in turn, each
+// first every other round, each side keeping its fastest round. On a shared machine a round is
+// slowed by the turns other processes take on the processors, and ours more than pacparser's: each
+// call wakes two processes, the sandbox and then the caller, where pacparser wakes none, so that
+// under load the wall time mostly counts the waits for a free processor. The fastest round is the
+// one least disturbed. "ratio_mur": wall time; "ratio_processeur": processor time (the caller's
+// thread plus the sandbox against pacparser's thread), the measure to read on a loaded machine.
+void Rapport(benchmark::State& AEtat) {
+  constexpr int KTours = 31, KAppels = 200;
+  using THorloge = std::chrono::steady_clock;
+  TScriptProxyAuto s(ScriptEntreprise, {}, "192.168.1.20", [](const std::string&) { return std::string(); });
+  (void)s.TrouverProxy("http://a/", "a", 1741185015000LL);
+  clockid_t horlogeBacASable;
+  if (clock_getcpuclockid(s.PidBacASable(), &horlogeBacASable) != 0) {
+    AEtat.SkipWithError("no processor clock for the sandbox");
+    return;
+  }
+  pacparser_init();
+  pacparser_setmyip("192.168.1.20");
+  pacparser_parse_pac_string(ScriptEntreprise);
+  struct TMesure {
+    double Mur = 1e30, Processeur = 1e30;
+  };
+  TMesure nous, pair;
+  const auto appelsSolvard = [&] {
+    const auto t0 = THorloge::now();
+    const int64_t p0 = TempsProcesseurNs(CLOCK_THREAD_CPUTIME_ID), b0 = TempsProcesseurNs(horlogeBacASable);
+    for (int i = 0; i < KAppels; ++i) {
+      const auto& [url, hote] = Adresses()[static_cast<size_t>(i) % Adresses().size()];
+      benchmark::DoNotOptimize(s.TrouverProxy(url, hote, 1741185015000LL));
+    }
+    const int64_t p1 = TempsProcesseurNs(CLOCK_THREAD_CPUTIME_ID), b1 = TempsProcesseurNs(horlogeBacASable);
+    nous.Mur = std::min(nous.Mur, std::chrono::duration<double>(THorloge::now() - t0).count());
+    nous.Processeur = std::min(nous.Processeur, static_cast<double>((p1 - p0) + (b1 - b0)) * 1e-9);
+  };
+  const auto appelsPacparser = [&] {
+    const auto t0 = THorloge::now();
+    const int64_t p0 = TempsProcesseurNs(CLOCK_THREAD_CPUTIME_ID);
+    for (int i = 0; i < KAppels; ++i) {
+      const auto& [url, hote] = Adresses()[static_cast<size_t>(i) % Adresses().size()];
+      benchmark::DoNotOptimize(pacparser_find_proxy(url.c_str(), hote.c_str()));
+    }
+    const int64_t p1 = TempsProcesseurNs(CLOCK_THREAD_CPUTIME_ID);
+    pair.Mur = std::min(pair.Mur, std::chrono::duration<double>(THorloge::now() - t0).count());
+    pair.Processeur = std::min(pair.Processeur, static_cast<double>(p1 - p0) * 1e-9);
+  };
+  for (auto _ : AEtat) {
+    for (int tour = 0; tour < KTours; ++tour) {
+      if (tour % 2 == 0) {
+        appelsSolvard();
+        appelsPacparser();
+      } else {
+        appelsPacparser();
+        appelsSolvard();
+      }
+    }
+  }
+  pacparser_cleanup();
+  AEtat.counters["ratio_mur"] = nous.Mur / pair.Mur;
+  AEtat.counters["ratio_processeur"] = nous.Processeur / pair.Processeur;
+  AEtat.counters["us_par_appel_mur"] = nous.Mur / KAppels * 1e6;
+  AEtat.counters["us_par_appel_processeur"] = nous.Processeur / KAppels * 1e6;
+  AEtat.counters["us_par_appel_pacparser"] = pair.Processeur / KAppels * 1e6;
+}
+BENCHMARK(Rapport)->Name("Pac/FindProxyForURL/rapport_solvard_sur_pacparser")->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -126,8 +126,17 @@ bool TVrCustomEdit::Undo() {
   FAnnulationEnCours = true;
   RemplacerPlage(p.Debut, static_cast<int>(p.Insere.size()), p.Supprime);
   FAnnulationEnCours = false;
+  FSuiteFrappe = false;
   SetSel(p.SelStart, p.SelLength);
   return true;
+}
+
+bool TVrCustomEdit::ProlongeFrappe(int ADebut, int ALongueur, std::u16string_view AInsere) const {
+  if (FFrappeEnCours == 0 || !FSuiteFrappe || FAnnulations.empty() || ALongueur != 0 || AInsere.empty()) return false;
+  const TPasAnnulation& p = FAnnulations.back();
+  if (!p.Frappe || p.Insere.empty() || ADebut != p.Debut + static_cast<int>(p.Insere.size())) return false;
+  // A word starts a new step: a character other than a space after a space.
+  return !(p.Insere.back() == u' ' && AInsere.front() != u' ');
 }
 
 void TVrCustomEdit::AvantRemplacement(int ADebut, int ALongueur, std::u16string_view AInsere, bool AProgramme) {
@@ -141,14 +150,27 @@ void TVrCustomEdit::AvantRemplacement(int ADebut, int ALongueur, std::u16string_
 }
 
 void TVrCustomEdit::MemoriserAnnulation(int ADebut, int ALongueur, std::u16string_view AInsere) {
+  const bool prolonge = ProlongeFrappe(ADebut, ALongueur, AInsere);
+  FSuiteFrappe = FFrappeEnCours > 0;
+  if (prolonge) {
+    std::u16string& insere = FAnnulations.back().Insere;
+    if (AInsere.size() == 1)
+      insere.push_back(AInsere.front());
+    else
+      insere.append(AInsere);
+    return;
+  }
   // A bounded history.
   if (FAnnulations.size() >= KPasAnnulationMax) FAnnulations.pop_front();
   const std::u16string_view t = TexteUtf16();
   FAnnulations.push_back({ADebut, std::u16string(t.substr(static_cast<size_t>(ADebut), static_cast<size_t>(ALongueur))),
-                          std::u16string(AInsere), SelStart(), SelLength()});
+                          std::u16string(AInsere), SelStart(), SelLength(), FFrappeEnCours > 0});
 }
 
-void TVrCustomEdit::OublierAnnulations() { FAnnulations.clear(); }
+void TVrCustomEdit::OublierAnnulations() {
+  FAnnulations.clear();
+  FSuiteFrappe = false;
+}
 
 void TVrCustomEdit::WndProc(TMessage& M) {
   switch (M.Msg) {
@@ -164,6 +186,7 @@ void TVrCustomEdit::WndProc(TMessage& M) {
       return;
     case CM_ENTER:
       FEntree = TickCountMs();
+      FSuiteFrappe = false;
       break;
     case CM_EXIT:
       ArreterMoniteur(1);
@@ -205,6 +228,13 @@ void TVrCustomEdit::WndProc(TMessage& M) {
 }
 
 void TVrCustomEdit::KeyDown(uint16_t& AKey, TShiftState AShift) {
+  switch (AKey) {
+    case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN: case VK_HOME: case VK_END: case VK_PRIOR: case VK_NEXT:
+      FSuiteFrappe = false;  // what is typed next goes elsewhere: a new step
+      break;
+    default:
+      break;
+  }
   if (AKey == 'Z' && (AShift & ssCtrl)) {
     Undo();
     AKey = 0;
@@ -229,7 +259,9 @@ void TVrCustomEdit::KeyPress(uint32_t& AKey) {
   // The tip is settled before the character goes in, so that what the change says stays shown.
   std::string message;
   if (ReadOnly && AKey != VK_ESCAPE && AKey != VK_RETURN && AKey != VK_TAB && AKey >= 0x20) message = LoadResString(VrComCtrls_RS_ReadOnly);
-  ShowInfoTip(message);
+  // Most keystrokes have no tip to show and none to close: nothing to settle then.
+  if (!message.empty() || FMoniteur.Actif(TMoniteurSaisie::KTip) || FMoniteur.FenetreTip()) ShowInfoTip(message);
+  TProfondeur frappe(FFrappeEnCours);
   TEdit::KeyPress(AKey);
 }
 
@@ -240,6 +272,7 @@ void TVrCustomEdit::MouseDown(TBoutonSouris AButton, TShiftState AShift, int AX,
     FMoniteur.AppuyerBouton(AX, AY);
     return;
   }
+  FSuiteFrappe = false;
   TEdit::MouseDown(AButton, AShift, AX, AY);
   if (AButton == TBoutonSouris::mbLeft && FMoniteur.TripleClic(AShift)) SelectAll();
 }

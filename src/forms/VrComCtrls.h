@@ -63,7 +63,9 @@ class TVrCustomEdit : public TEdit {
   class TInfoTipWindow* FenetreInfoTip() const { return FMoniteur.FenetreTip(); }
   virtual void ShowInfoTip(const std::string& ATexte);
 
-  // Undo the last change (Ctrl+Z); false when nothing is left to undo.
+  // Undo the last change (Ctrl+Z); false when nothing is left to undo. Characters typed one after
+  // the other are one change per word (with the spaces after it), as in the usual editors: a move
+  // of the caret, a click or any other change starts a new one.
   virtual bool Undo();
   virtual bool CanUndo() const { return !FAnnulations.empty(); }
   // The hint shown over the edit; the password edit refuses its hints.
@@ -110,7 +112,10 @@ class TVrCustomEdit : public TEdit {
     int Debut = 0;
     std::u16string Supprime, Insere;
     int SelStart = 0, SelLength = 0;  // before the change
+    bool Frappe = false;  // typed characters, which the next typed ones may extend
   };
+  // Whether the character typed now extends the last step rather than starting one.
+  bool ProlongeFrappe(int ADebut, int ALongueur, std::u16string_view AInsere) const;
   std::string FTexteComplement;
   std::string FGlypheBouton;
   TColor FCouleurGlyphe = clNone;
@@ -118,6 +123,8 @@ class TVrCustomEdit : public TEdit {
   bool FCommeLibelle = false;
   std::deque<TPasAnnulation> FAnnulations;
   bool FAnnulationEnCours = false;
+  int FFrappeEnCours = 0;    // inside KeyPress: the change is a typed character
+  bool FSuiteFrappe = false;  // nothing but typing since the last step
   int FProfondeurMessage = 0;  // inside the edit's own message handling: the user's changes
   int64_t FEntree = -1;  // when the focus came
   TMoniteurSaisie FMoniteur{*this, [this] { DoButtonUp(); }, true};

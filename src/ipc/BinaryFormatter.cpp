@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstring>
+#include <typeinfo>
 
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Utf16.h"
@@ -31,11 +32,16 @@ int64_t OctetsMinimauxType(const TInfoType* t, TypeOptionsFormateur AOptions) {
 }
 }  // namespace
 
-void TBinaryFormatter::EcrireBloc(const void* ATampon, int64_t ANombre) {
+TBinaryFormatter::TBinaryFormatter(TypeEncodage AEncodage, TStream* AFlux, bool APossedeFlux)
+    : TCustomFormateur(AEncodage, AFlux, APossedeFlux),
+      FMemoire(typeid(*TCustomFormateur::GetFlux()) == typeid(TMemoryStream) ? static_cast<TMemoryStream*>(TCustomFormateur::GetFlux())
+                                                                            : nullptr) {}
+
+void TBinaryFormatter::EcrireBlocFlux(const void* ATampon, int64_t ANombre) {
   if (ANombre > 0 && GetFlux()->Write(ATampon, ANombre) != ANombre) ErreurEcriture();
 }
 
-void TBinaryFormatter::LireBloc(void* ATampon, int64_t ANombre) {
+void TBinaryFormatter::LireBlocFlux(void* ATampon, int64_t ANombre) {
   if (ANombre > 0 && GetFlux()->Read(ATampon, ANombre) != ANombre) ErreurLecture();
 }
 
@@ -56,9 +62,16 @@ void TBinaryFormatter::EcrireBlocCompte(const void* ATampon, size_t ANombre) {
 void TBinaryFormatter::EcrireChaine(const std::string& AValeur) { EcrireBlocCompte(AValeur.data(), AValeur.size()); }
 
 std::string TBinaryFormatter::LireChaine() {
-  size_t n = CompteLu(LireInt32(), GetFlux(), 1);
-  std::string r(n, '\0');
-  LireBloc(r.data(), static_cast<int64_t>(n));
+  const int32_t compte = LireInt32();
+  std::string r;
+  // From a memory stream the bytes are copied once, never first filled with zeros.
+  if (const uint8_t* p = FMemoire && compte >= 0 ? FMemoire->Prendre(static_cast<size_t>(compte)) : nullptr) {
+    r.assign(reinterpret_cast<const char*>(p), static_cast<size_t>(compte));
+  } else {
+    const size_t n = CompteLu(compte, GetFlux(), 1);
+    r.assign(n, '\0');
+    LireBloc(r.data(), static_cast<int64_t>(n));
+  }
   if (EstUtf8Valide(r)) return r;
   // Decoded as UTF-8 text: a byte sequence that is not UTF-8 reads as U+FFFD.
   std::string texte;

@@ -3,6 +3,8 @@
 // arrays, arrays and streams carry a 4-byte count. This is a wire format shared with processes
 // outside this program: every width, order and limit is fixed.
 
+#include <cstring>
+
 #include "ipc/CustomFormateur.h"
 #include "ipc/I_BinaryFormatter.h"
 
@@ -10,10 +12,14 @@ RESOURCESTRING(BinaryFormatter_RS_ElementTropGros_D, "Les éléments de plus de 
 RESOURCESTRING(BinaryFormatter_RS_TypeElementsInconnu_S,
                "Les éléments d'un tableau de type %s n'ont pas d'informations de type à l'exécution");
 
-class TBinaryFormatter : public TCustomFormateur, public virtual IBinaryFormatter {
+class TBinaryFormatter final : public TCustomFormateur, public virtual IBinaryFormatter {
  public:
-  TBinaryFormatter(TypeEncodage AEncodage = TypeEncodage::UTF8, TStream* AFlux = nullptr, bool APossedeFlux = false)
-      : TCustomFormateur(AEncodage, AFlux, APossedeFlux) {}
+  TBinaryFormatter(TypeEncodage AEncodage = TypeEncodage::UTF8, TStream* AFlux = nullptr, bool APossedeFlux = false);
+
+  void EcrireEntier(int32_t AValeur) override { Poser(AValeur); }
+  int32_t LireEntier() override { return Prendre<int32_t>(); }
+  void EcrireCardinal(uint32_t AValeur) override { Poser(AValeur); }
+  uint32_t LireCardinal() override { return Prendre<uint32_t>(); }
 
   void EcrireBooleen(bool AValeur) override { EcrireUInt8(AValeur ? 1 : 0); }
   bool LireBooleen() override { return LireUInt8() != 0; }
@@ -67,8 +73,20 @@ class TBinaryFormatter : public TCustomFormateur, public virtual IBinaryFormatte
   int64_t OctetsMinimaux(int64_t ATailleBinaire) const override { return ATailleBinaire; }
 
  private:
-  void EcrireBloc(const void* ATampon, int64_t ANombre);
-  void LireBloc(void* ATampon, int64_t ANombre);
+  void EcrireBloc(const void* ATampon, int64_t ANombre) {
+    if (FMemoire && ANombre > 0)
+      FMemoire->EcrireEnLigne(ATampon, static_cast<size_t>(ANombre));
+    else
+      EcrireBlocFlux(ATampon, ANombre);
+  }
+  void LireBloc(void* ATampon, int64_t ANombre) {
+    if (const uint8_t* p = FMemoire && ANombre > 0 ? FMemoire->Prendre(static_cast<size_t>(ANombre)) : nullptr)
+      std::memcpy(ATampon, p, static_cast<size_t>(ANombre));
+    else
+      LireBlocFlux(ATampon, ANombre);
+  }
+  void EcrireBlocFlux(const void* ATampon, int64_t ANombre);
+  void LireBlocFlux(void* ATampon, int64_t ANombre);
   // The values are written little-endian, as this platform holds them.
   template <class T>
   void Poser(T AValeur) {
@@ -80,6 +98,8 @@ class TBinaryFormatter : public TCustomFormateur, public virtual IBinaryFormatte
     LireBloc(&v, sizeof(T));
     return v;
   }
+  // The stream when it is a plain memory stream, moved inline; null for any other.
+  TMemoryStream* const FMemoire;
   void EcrireBlocCompte(const void* ATampon, size_t ANombre);
   bool LireBlocAttendu(const void* ATampon, size_t ANombre);
 };

@@ -129,7 +129,11 @@ TAdminServeurJournalEvenement::TAdminServeurJournalEvenement(const std::string& 
   if (!AMessageDemarrage.empty()) AjouterEvenement({"HIST"}, 0, AMessageDemarrage);
 }
 
-TAdminServeurJournalEvenement::~TAdminServeurJournalEvenement() = default;
+TAdminServeurJournalEvenement::~TAdminServeurJournalEvenement() {
+  // Events a save could not write (another copy held the lock past the wait) would be lost with
+  // this copy: they are written now.
+  if (!FNonEnregistres.empty()) Sauver();
+}
 
 TNoeudXml TAdminServeurJournalEvenement::Liste() { return Enfant(FDocument.ElementRacine(), "JOURNAUXPRECEDENTS"); }
 TNoeudXml TAdminServeurJournalEvenement::Evenements() { return Enfant(FDocument.ElementRacine(), "EVENTS"); }

@@ -103,8 +103,9 @@ TEST_F(EditTest, ClipboardGoesThroughTheBackendAndUndoTakesBackEachChange) {
   EXPECT_EQ(Edit->Text(), "abcabc");
   Ctrl('Z');
   EXPECT_EQ(Edit->Text(), "abc");
-  Ctrl('Z');
-  EXPECT_EQ(Edit->Text(), "ab");
+  Ctrl('Z');  // the typed word is one change
+  EXPECT_EQ(Edit->Text(), "");
+  E.Pilote.Taper("ab");
   Edit->SetSel(0, 1);
   Ctrl('X');
   EXPECT_EQ(Presse(), "a");
@@ -115,11 +116,89 @@ TEST_F(EditTest, ClipboardGoesThroughTheBackendAndUndoTakesBackEachChange) {
 
 TEST_F(EditTest, UndoKeepsTheLastHundredChanges) {
   Focus(Edit);
-  E.Pilote.Taper(std::string(150, 'a'));
+  std::string mots;
+  for (int i = 0; i < 150; ++i) mots += "a ";  // 150 words, one change each
+  E.Pilote.Taper(mots);
   for (int i = 0; i < 200; ++i) Ctrl('Z');
-  EXPECT_EQ(Edit->Text(), std::string(50, 'a'));
+  EXPECT_EQ(Edit->Text(), mots.substr(0, 100));
   EXPECT_FALSE(Edit->CanUndo());
 }
+
+// Characters typed one after the other are undone a word at a time; anything else in between
+// starts a new change.
+class FrappesAnnuleesTest;
+struct CasFrappes {
+  const char* Nom;
+  std::function<void(FrappesAnnuleesTest& T)> Actions;
+  const char* ApresAnnulation;  // the text after one Ctrl+Z
+  int SelStart, SelLength;      // and the selection then: the one before the change
+};
+
+class FrappesAnnuleesTest : public EditTest, public ::testing::WithParamInterface<CasFrappes> {
+ public:
+  TPiloteVirtuel& Pilote() { return E.Pilote; }
+  TVrEdit& Saisie() { return *Edit; }
+  void Touche(uint16_t ATouche, TShiftState AShift = {}) { E.Pilote.Touche(ATouche, AShift); }
+};
+
+TEST_P(FrappesAnnuleesTest, OneUndoTakesBackTheLastRunOfTyping) {
+  Focus(Edit);
+  GetParam().Actions(*this);
+  Ctrl('Z');
+  EXPECT_EQ(Edit->Text(), GetParam().ApresAnnulation);
+  EXPECT_EQ(Edit->SelStart(), GetParam().SelStart);
+  EXPECT_EQ(Edit->SelLength(), GetParam().SelLength);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, FrappesAnnuleesTest,
+    ::testing::Values(
+        CasFrappes{"UnMot", [](FrappesAnnuleesTest& T) { T.Pilote().Taper("bonjour"); }, "", 0, 0},
+        CasFrappes{"DeuxMots",
+                   [](FrappesAnnuleesTest& T) { T.Pilote().Taper("bonjour  le"); }, "bonjour  ", 9, 0},
+        CasFrappes{"EspacesApresLeMot",
+                   [](FrappesAnnuleesTest& T) { T.Pilote().Taper("un deux "); }, "un ", 3, 0},
+        CasFrappes{"ApresUnDeplacement",
+                   [](FrappesAnnuleesTest& t) {
+                     t.Pilote().Taper("ab");
+                     t.Touche(VK_LEFT);
+                     t.Touche(VK_RIGHT);
+                     t.Pilote().Taper("c");
+                   },
+                   "ab", 2, 0},
+        CasFrappes{"ApresUnClic",
+                   [](FrappesAnnuleesTest& t) {
+                     t.Pilote().Taper("ab");
+                     t.Pilote().Cliquer(TEcranVirtuel::Ecran(t.Saisie(), 150, 10));  // past the end
+                     t.Pilote().Avancer(1000);
+                     t.Pilote().Taper("c");
+                   },
+                   "ab", 2, 0},
+        CasFrappes{"ApresUnEffacement",
+                   [](FrappesAnnuleesTest& t) {
+                     t.Pilote().Taper("abc");
+                     t.Touche(VK_BACK);
+                     t.Pilote().Taper("de");
+                   },
+                   "ab", 2, 0},
+        CasFrappes{"SurUneSelection",
+                   [](FrappesAnnuleesTest& t) {
+                     t.Pilote().Taper("abc");
+                     t.Saisie().SetSel(1, 1);
+                     t.Pilote().Taper("xy");
+                   },
+                   "abc", 1, 1},
+        CasFrappes{"ApresUnCollage",
+                   [](FrappesAnnuleesTest& t) {
+                     t.Pilote().Taper("ab");
+                     t.Saisie().SelectAll();
+                     t.Touche('C', ssCtrl);
+                     t.Touche(VK_END);
+                     t.Touche('V', ssCtrl);
+                     t.Pilote().Taper("z");
+                   },
+                   "abab", 4, 0}),
+    testsolvard::NomDuCas());
 
 TEST_F(EditTest, APasteCutByTheLimitSaysSo) {
   Edit->MaxLength = 10;
@@ -415,7 +494,8 @@ TEST_P(ImagesEditsTest, MatchesItsReference) {
   Focus(Mdp);
   E.Pilote.Taper("secret");
   E.Pilote.JusquAuRepos();
-  ComparerAvecReference(E.Pilote.Image(Principale->Fenetre().Id()), std::string("edits_") + GetParam().Nom);
+  // At most 0.01 % of the pixels: a caret or an edge moved by one column shows.
+  ComparerAvecReference(E.Pilote.Image(Principale->Fenetre().Id()), std::string("edits_") + GetParam().Nom, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Edits, ImagesEditsTest,

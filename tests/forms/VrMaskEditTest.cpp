@@ -167,7 +167,8 @@ TEST_P(ImagesMasquesTest, MatchesItsReference) {
   Focus(Masque);
   E.Pilote.Taper("0703");
   E.Pilote.JusquAuRepos();
-  ComparerAvecReference(E.Pilote.Image(Principale->Fenetre().Id()), std::string("masques_") + GetParam().Nom);
+  // At most 0.01 % of the pixels: a caret or an edge moved by one column shows.
+  ComparerAvecReference(E.Pilote.Image(Principale->Fenetre().Id()), std::string("masques_") + GetParam().Nom, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Masques, ImagesMasquesTest,

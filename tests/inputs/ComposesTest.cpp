@@ -208,7 +208,8 @@ TEST_P(ImagesComposes, CorrespondALaReference) {
   g->SetCaptionCase("Mises à jour automatiques");
   g->SetCocheSansEvenement(true);
   E.Pilote.JusquAuRepos();
-  ComparerAvecReference(E.Pilote.Image(Principale->Fenetre().Id()), std::string("telephones_") + GetParam().Nom);
+  // At most 0.01 % of the pixels: a caret or an edge moved by one column shows.
+  ComparerAvecReference(E.Pilote.Image(Principale->Fenetre().Id()), std::string("telephones_") + GetParam().Nom, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Composes, ImagesComposes,

@@ -1,6 +1,9 @@
 // The operations journal: its file, rotation into archives, the list of archives and extracts.
 #include "services/ImplAdminServeur_JournalEvenement.h"
 
+#include "platform/fs/MutexNomme.h"
+#include "shell/PersistanceParametresApplicatif.h"
+
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -272,6 +275,22 @@ TEST_P(JournalDeuxCopies, EveryEventOfBothCopiesIsKeptOnce) {
 INSTANTIATE_TEST_SUITE_P(Cas, JournalDeuxCopies,
                          ::testing::Values(TCasDeuxCopies{"WithoutRotation", 500}, TCasDeuxCopies{"WithRotation", 20}),
                          [](const auto& AInfo) { return std::string(AInfo.param.Nom); });
+
+// An event added while another copy holds the journal's lock past the wait is not lost: it is
+// written when the journal ends, if no later event wrote it before.
+TEST_F(JournalOperationsTest, AnEventNotYetSavedIsSavedWhenTheJournalEnds) {
+  auto j = Journal();
+  const std::string chemin = j->GetCheminJournal();
+  {
+    TMutexNomme autreCopie(TPersistanceParametresApplicatif::NomVerrou(chemin));
+    ASSERT_TRUE(autreCopie.Acquerir(0));
+    j->AjouterEvenement({"HIST"}, 0, "pendant le verrou");  // its save waits, then gives up
+    autreCopie.Liberer();
+  }
+  EXPECT_EQ(Lire(chemin).find("pendant le verrou"), std::string::npos);
+  j.reset();
+  EXPECT_NE(Lire(chemin).find("<MESSAGE>pendant le verrou</MESSAGE>"), std::string::npos);
+}
 
 // A journal that cannot be saved (its folder cannot be made) never stops the program.
 TEST_F(JournalOperationsTest, AJournalThatCannotBeSavedRaisesNothing) {

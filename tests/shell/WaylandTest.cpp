@@ -116,6 +116,18 @@ class TEcranWayland : public ::testing::Test {
     ecran.EnregistrerPng("wayland_" + ANom + ".png");
     return ecran;
   }
+  // Whether the screen shows AForm's window as the program last drew it. The compositor shows a
+  // frame some time after the program hands it over, longer on a loaded machine, and a window may
+  // still draw again after its first frame: the screen is taken again until it shows the last
+  // drawing, for at most ten pictures.
+  bool MontreLeDernierDessin(TForm& AForm, const std::string& ANom) {
+    for (int essai = 0; essai < 10; ++essai) {
+      const TImage ecran = Capturer(ANom);
+      if (ecran.Empty()) return false;
+      if (Trouver(ecran, AForm.Fenetre().Tampon()).has_value()) return true;
+    }
+    return false;
+  }
   // Escape pressed and released in AForm's window, through the program's own queue: there is no
   // keyboard on this compositor.
   void Echap(TForm& AForm) {
@@ -195,11 +207,8 @@ TEST_F(Wayland, TheLaunchersWindowShowsWhatTheProgramDrew) {
   etat->ChangerEtat(1);
   f->Show();
   AttendreAffichage(*f);
-  const TImage ecran = Capturer("lanceur");
-  ASSERT_FALSE(ecran.Empty()) << "no screenshot";
-  const TImage& dessin = f->Fenetre().Tampon();
-  EXPECT_EQ(f->Fenetre().Bornes().Width(), dessin.Width());
-  EXPECT_TRUE(Trouver(ecran, dessin).has_value()) << "the window on the screen is not the one drawn";
+  EXPECT_TRUE(MontreLeDernierDessin(*f, "lanceur")) << "the window on the screen is not the one drawn";
+  EXPECT_EQ(f->Fenetre().Bornes().Width(), f->Fenetre().Tampon().Width());
 }
 
 TEST_F(Wayland, AMessageBoxShowsWhatTheProgramDrew) {
@@ -343,8 +352,7 @@ TEST_F(WaylandEchelleDeux, TheHttpDialogIsWholeAtTwiceItsSize) {
     zone = S->ZoneTravailPres(bornes);
     largeurColonne = f->lstProxiesAvecInfoAuth->Liste().GetColWidths(0);
     largeurListe = f->lstProxiesAvecInfoAuth->Liste().Width();
-    const TImage ecran = Capturer("config_http_echelle2");
-    vu = !ecran.Empty() && Trouver(ecran, f->Fenetre().Tampon()).has_value();
+    vu = MontreLeDernierDessin(*f, "config_http_echelle2");
     f->Hide();
     f->Liberer();
   }

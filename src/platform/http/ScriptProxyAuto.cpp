@@ -6,6 +6,7 @@
 #include <net/if.h>
 #include <netdb.h>
 #include <poll.h>
+#include <sched.h>
 #include <sys/time.h>
 #include <signal.h>
 #include <spawn.h>
@@ -68,6 +69,7 @@ TScriptProxyAuto::~TScriptProxyAuto() { Arreter(); }
 void TScriptProxyAuto::Arreter() {
   if (FSocket >= 0) ::close(FSocket);
   FSocket = -1;
+  FProcesseurBacASable = -1;
   if (FPid > 0) {
     ::kill(FPid, SIGKILL);
     while (::waitpid(FPid, nullptr, 0) < 0 && errno == EINTR) {
@@ -190,6 +192,22 @@ void TScriptProxyAuto::Demarrer() {
   (void)Echanger(Message(bacasablepac::MessageChargement, chargement), true);
 }
 
+// A call hands the processor to the sandbox and takes it back when the answer comes: on one
+// processor that is two switches, where a sandbox woken on another processor costs both processes
+// the wake-up across processors and the caches moved over, several times the call's own work on a
+// busy machine (the caller and the sandbox each spent 25-30 us a call there, against 8-10 us on
+// one processor). The sandbox follows the caller when it moves; a sandbox that cannot be moved
+// answers all the same.
+void TScriptProxyAuto::SuivreProcesseurAppelant() {
+  const int processeur = ::sched_getcpu();
+  if (FPid <= 0 || processeur < 0 || processeur >= CPU_SETSIZE || processeur == FProcesseurBacASable) return;
+  cpu_set_t ensemble;
+  CPU_ZERO(&ensemble);
+  CPU_SET(processeur, &ensemble);
+  (void)::sched_setaffinity(FPid, sizeof ensemble, &ensemble);
+  FProcesseurBacASable = processeur;
+}
+
 std::string TScriptProxyAuto::Echanger(const std::string& AMessage, bool AChargement) {
   // Further bytes (a resolution asked by the script included) never extend the call's limit.
   const int64_t limite = MaintenantReelMs() + FLimites.DelaiMs;
@@ -197,6 +215,7 @@ std::string TScriptProxyAuto::Echanger(const std::string& AMessage, bool ACharge
     Arreter();
     return EScriptProxyAuto(ATexte);
   };
+  SuivreProcesseurAppelant();
   if (!EcrireAvant(FSocket, AMessage, limite)) {
     if (MaintenantReelMs() >= limite) throw arret(FormatRes(ScriptProxyAuto_RS_DelaiDepasse_D, {FLimites.DelaiMs}));
     throw arret(LoadResString(ScriptProxyAuto_RS_ArretAnormal));

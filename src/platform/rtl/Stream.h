@@ -47,6 +47,26 @@ class TMemoryStream : public TStream {
   const std::vector<uint8_t>& Octets() const { return FOctets; }
   std::vector<uint8_t>& Octets() { return FOctets; }
   const uint8_t* Memory() const { return FOctets.data(); }
+  // Inline forms of Write and Read for a caller that holds this very class and moves many small
+  // values (a formatter writing one field at a time): no call through the virtual table.
+  void EcrireEnLigne(const void* ATampon, size_t ANombre) {
+    if (static_cast<size_t>(FPosition) != FOctets.size()) {
+      Write(ATampon, static_cast<int64_t>(ANombre));
+      return;
+    }
+    const auto* octets = static_cast<const uint8_t*>(ATampon);
+    FOctets.insert(FOctets.end(), octets, octets + ANombre);
+    FPosition += static_cast<int64_t>(ANombre);
+  }
+  // The next ANombre bytes, the position moved past them; null, the position unmoved, when fewer
+  // are left.
+  const uint8_t* Prendre(size_t ANombre) {
+    if (FOctets.size() < static_cast<size_t>(FPosition) || FOctets.size() - static_cast<size_t>(FPosition) < ANombre)
+      return nullptr;
+    const uint8_t* p = FOctets.data() + FPosition;
+    FPosition += static_cast<int64_t>(ANombre);
+    return p;
+  }
   void Clear() {
     FOctets.clear();
     FPosition = 0;

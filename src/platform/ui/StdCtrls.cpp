@@ -392,9 +392,23 @@ void TEdit::Paint() {
   if (Focused()) {
     c.Brush.Style = TBrushStyle::bsSolid;
     c.Brush.Color = clWindowText;
-    // The caret goes in the gap before the character (the previous one's trailing column), never
-    // over the first column of the glyph after it.
-    const int x = std::max(1, x0 + xc - 1);
+    // The caret goes in the gap between two characters: the previous one's trailing column, never
+    // over the first column of the glyph after it; but where the previous glyph's ink reaches its
+    // trailing column (a slash, an asterisk) and the next one's leaves its first column clear, in
+    // that first column.
+    int x = x0 + xc - 1;
+    if (caret > FPremier) {
+      const int avant = Frontiere(FTexte, caret - 1, false);
+      const auto encre = [&](int ADebut, int AFin) {
+        return c.LimitesEncre(DepuisUtf16(FTexte.substr(static_cast<size_t>(ADebut), static_cast<size_t>(AFin - ADebut))));
+      };
+      if (const auto e = encre(avant, caret); e && p[static_cast<size_t>(avant - FPremier)] + e->Right >= xc) {
+        const int apres = caret < n ? Frontiere(FTexte, caret + 1, true) : caret;
+        const auto s = apres > caret ? encre(caret, apres) : std::nullopt;
+        if (!s || s->Left > 0) x = x0 + xc;
+      }
+    }
+    x = std::max(1, x);
     c.FillRect(Rect(x, y0, x + 1, y0 + hauteur));
     if (TForm* f = FormeParente(); f && f->FenetreCreee()) {
       const TPoint o = PositionDansForme();
