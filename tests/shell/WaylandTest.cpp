@@ -13,8 +13,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "BoucleGtkTest.h"
-#include "VerificationsTest.h"
+#include "EcranWayland.h"
 #include "core/AttenteApplication.h"
 #include "core/I_MessageSimple.h"
 #include "core/ImplInformationApplication.h"
@@ -39,162 +38,122 @@
 #include "shell/SessionsClientsHttpAppGraphique.h"
 #include "core/OptionsSolvard.h"
 #include "shell/LanceurSolvard.h"
-#include "weston/ServeurWayland.h"
+#include "forms/VrMerePatience.h"
+#include "shell/ContenusSelecConfigClientsHttp.h"
+#include "shell/FicheLanceurSolvard.h"
+#include "shell/FichesLanceur.h"
+#include "shell/FramesLanceur.h"
+#include "shell/Fiche_VerificationMDP.h"
+#include "listext/VrSelec.h"
 
 namespace {
 
 using namespace testsolvard;
-
-// Where APicture stands in AEcran, to the pixel: a distinctive run of one of its rows is looked
-// for, then the whole picture is compared there.
-// AIgnorees: parts of the picture that another window covers on the screen.
-std::optional<TPoint> Trouver(const TImage& AEcran, const TImage& APicture, const std::vector<TRect>& AIgnorees = {}) {
-  auto ignore = [&](int x, int y) {
-    for (const TRect& r : AIgnorees)
-      if (x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom) return true;
-    return false;
-  };
-  const int w = APicture.Width(), h = APicture.Height();
-  if (w < 8 || h < 8 || w > AEcran.Width() || h > AEcran.Height()) return std::nullopt;
-  // The row whose run of 32 pixels changes colour most often.
-  int meilleureY = h / 2, meilleurX = 0, meilleursChangements = -1;
-  const int n = std::min(32, w);
-  for (int y = 0; y < h; y += 3)
-    for (int x = 0; x + n <= w; x += 16) {
-      if (ignore(x, y) || ignore(x + n - 1, y)) continue;
-      int changements = 0;
-      for (int i = 1; i < n; ++i) changements += APicture.Couleur(x + i, y) != APicture.Couleur(x + i - 1, y);
-      if (changements > meilleursChangements) meilleursChangements = changements, meilleureY = y, meilleurX = x;
-    }
-  auto proche = [](TColor a, TColor b) {
-    return std::abs(RougeDe(a) - RougeDe(b)) <= 8 && std::abs(VertDe(a) - VertDe(b)) <= 8 &&
-           std::abs(BleuDe(a) - BleuDe(b)) <= 8;
-  };
-  for (int ey = meilleureY; ey + (h - meilleureY) <= AEcran.Height(); ++ey)
-    for (int ex = meilleurX; ex + (w - meilleurX) <= AEcran.Width(); ++ex) {
-      int i = 0;
-      while (i < n && proche(AEcran.Couleur(ex + i, ey), APicture.Couleur(meilleurX + i, meilleureY))) ++i;
-      if (i < n) continue;
-      const TPoint origine{ex - meilleurX, ey - meilleureY};
-      TImage zone = AEcran.Extraire(RectTaille(origine.X, origine.Y, w, h));
-      const TImage& attendu = APicture;
-      for (const TRect& r : AIgnorees)  // the same pixels on both sides where another window stands
-        for (int y = std::max(0, r.Top); y < std::min(h, r.Bottom); ++y)
-          for (int x = std::max(0, r.Left); x < std::min(w, r.Right); ++x) zone.SetPixel(x, y, attendu.Couleur(x, y), attendu.Alpha(x, y));
-      if (PixelsDifferents(zone, attendu) <= w * h / 200) return origine;
-    }
-  return std::nullopt;
-}
-
-template <int Echelle>
-class TEcranWayland : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (W.Prise().empty()) GTEST_SKIP() << "no Weston compositor could start here (package weston missing?)";
-    if (!EstAffichageDuProcessus("wayland:" + W.Dossier())) {
-      // This process's GTK already has another display (an X server, another compositor).
-      std::string sortie;
-      if (!ExecuterSeulDansUnAutreProcessus(sortie)) GTEST_FAIL() << "alone in a process of its own:\n" << sortie;
-      GTEST_SKIP() << "passed alone in a process of its own (this process's windows go to another display)";
-    }
-    S = CreerSystemeFenetresGtk();
-    InstallerServicesFormes();
-  }
-  void TearDown() override {
-    if (!S) return;
-    DesinstallerServicesFormes();
-    LibererApplication();
-    S.reset();
-  }
-  // Weston's picture of the whole screen, the loop running meanwhile.
-  TImage Capturer(const std::string& ANom) {
-    Pomper(*S, 300);
-    AttendreProgramme(*S, W.LancerCapture());
-    const std::string chemin = W.DerniereCapture();
-    if (chemin.empty()) return {};
-    TImage ecran = TImage::DepuisFichier(chemin);
-    ecran.EnregistrerPng("wayland_" + ANom + ".png");
-    return ecran;
-  }
-  // Escape pressed and released in AForm's window, through the program's own queue: there is no
-  // keyboard on this compositor.
-  void Echap(TForm& AForm) {
-    for (TGenreEvenement g : {TGenreEvenement::geToucheBas, TGenreEvenement::geToucheHaut}) {
-      TEvenementFenetre e;
-      e.Genre = g;
-      e.Fenetre = AForm.Fenetre().Id();
-      e.Touche = VK_ESCAPE;
-      S->Empiler(e);
-    }
-  }
-  // Runs the loop until AForm's window has shown a frame at its size.
-  void AttendreAffichage(TForm& AForm) {
-    PomperJusqua(*S, [&] { return AForm.Fenetre().ImagesAffichees() > 0; });
-    Pomper(*S, 300);
-  }
-
-  TServeurWayland W{Echelle};
-  TGardeEnvironnement Execution{"XDG_RUNTIME_DIR", W.Dossier().empty() ? nullptr : W.Dossier().c_str()};
-  TGardeEnvironnement Affichage{"WAYLAND_DISPLAY", W.NomPrise().c_str()};
-  TGardeEnvironnement Backend{"GDK_BACKEND", "wayland"};
-  TGardeEnvironnement X11{"DISPLAY", nullptr};
-  TGardeEnvironnement Accessibilite{"NO_AT_BRIDGE", "1"};
-  std::unique_ptr<TSystemeFenetres> S;
-};
 
 using Wayland = TEcranWayland<1>;
 // An output at scale 2: the program draws at 192 pixels per inch, one of its pixels on each pixel
 // of the screen.
 using WaylandEchelleDeux = TEcranWayland<2>;
 
+// The launcher's window as the program opens it (state 1, the connection's choice), shown and
+// drawn at the output's resolution; hidden at the end.
+template <int Echelle>
+class TLanceurWayland {
+ public:
+  explicit TLanceurWayland(TEcranWayland<Echelle>& AEcran)
+      : Session(TypeInfoCreationSessionClientsHttp{"Solvard test", {}, false, false, false}),
+        Attente(CreerInterface<IAttente, TAttenteApplication>(AEcran.S.get())) {
+    auto info = CreerInterface<IInformationApplication, TInformationApplicationLanceur>(PVR_SolvardKc, false, FRANCE);
+    Fiche = Application().CreateForm<TFicheLanceurSolvard>(info);
+    Etat = IPtr<TGestionEtatApplicationTm>(::Creer<TGestionEtatApplicationTm>(Fiche, Session, Attente, nullptr));
+    Etat->ChangerEtat(1);
+    Fiche->Show();
+    AEcran.AttendreAffichage(*Fiche);
+    PomperJusqua(*AEcran.S, [&] { return Fiche->PixelsPerInch == 96 * Echelle; });
+    AEcran.AttendreAffichage(*Fiche);
+  }
+  TLanceurWayland(const TLanceurWayland&) = delete;
+  TLanceurWayland& operator=(const TLanceurWayland&) = delete;
+  ~TLanceurWayland() {
+    Fiche->Hide();
+    Etat.reset();
+  }
+
+  TSessionClientsHttp Session;
+  IPtr<IAttente> Attente;
+  TFicheLanceurSolvard* Fiche = nullptr;
+  IPtr<TGestionEtatApplicationTm> Etat;
+};
+
 
 // The launcher's window on an output at scale 2 in both themes, the desktop's theme changing while
 // it is open: it is shown pixel for pixel as the program drew it, and the drawing is kept as the
-// reference of the window on that desktop (one compositor for both pictures). The band right of the
-// menus follows the theme (it stayed light).
+// reference of the window on that desktop (one compositor for every picture). The band right of the
+// menus follows the theme (it stayed light). Then the window in each state a user reaches without
+// a hosting service: the administrator's entries (clicked), the invoice number, the next
+// connections.
 TEST_F(WaylandEchelleDeux, TheLauncherAtScaleTwoInBothThemes) {
-  InstallerCouleursSystemeTheme();
-  IPtr<IGestionSkin> skin;
-  ASSERT_TRUE(TSingletonDictionnaireExtensions::TryGet(skin));
-  auto info = CreerInterface<IInformationApplication, TInformationApplicationLanceur>(PVR_SolvardKc, false, FRANCE);
-  TFicheLanceurSolvard* f = Application().CreateForm<TFicheLanceurSolvard>(info);
-  TSessionClientsHttp session(TypeInfoCreationSessionClientsHttp{"Solvard test", {}, false, false, false});
-  IPtr<IAttente> attente = CreerInterface<IAttente, TAttenteApplication>(S.get());
-  auto etat = IPtr<TGestionEtatApplicationTm>(::Creer<TGestionEtatApplicationTm>(f, session, attente, nullptr));
-  etat->ChangerEtat(1);
-  f->Show();
-  AttendreAffichage(*f);
-  PomperJusqua(*S, [&] { return f->PixelsPerInch == 192; });
-  AttendreAffichage(*f);
+  TLanceurWayland<2> l(*this);
+  TFicheLanceurSolvard* f = l.Fiche;
   EXPECT_EQ(f->PixelsPerInch, 192);
   for (bool sombre : {false, true}) {
-    SCOPED_TRACE(sombre ? "sombre" : "clair");
-    const std::string theme = sombre ? "sombre" : "clair";
-    skin->SetThemeSombre(sombre);
-    Pomper(*S, 300);
-    const TImage ecran = Capturer("lanceur_echelle2_" + theme);
-    ASSERT_FALSE(ecran.Empty()) << "no screenshot";
-    const TImage dessin = f->Fenetre().Tampon();
-    EXPECT_TRUE(Trouver(ecran, dessin).has_value()) << "the window on the screen is not the one drawn";
-    ComparerAvecReference(dessin, "wayland_echelle2_lanceur_" + theme);
+    Theme(sombre);
+    Verifier(*f, std::string("lanceur_") + (sombre ? "sombre" : "clair"));
   }
-  skin->SetThemeSombre(false);
-  f->Hide();
-  etat.reset();
-  DefinirResolveurCouleurSysteme(nullptr);
+  for (bool sombre : {false, true}) {
+    const std::string theme = sombre ? "_sombre" : "_clair";
+    Theme(sombre);
+    l.Etat->ChangerEtat(1);
+    Pomper(*S, 200);
+    auto* c = dynamic_cast<TFrameConfigurationConnexionTm*>(f->FrameCourante());
+    ASSERT_NE(c, nullptr);
+    Cliquer(*c->rbAdministrateur);
+    EXPECT_TRUE(c->rbAdministrateur->Checked()) << "the click did not reach the administrator's choice";
+    Verifier(*f, "lanceur_administrateur" + theme);
+    l.Etat->ChangerEtat(4);
+    Verifier(*f, "lanceur_numero_facture" + theme);
+    l.Etat->ChangerEtat(5);
+    Verifier(*f, "lanceur_connexions_suivantes" + theme);
+  }
+}
+
+// The message boxes a user meets, each kind with its buttons, and the wait window, on an output at
+// scale 2 in both themes (the error box has its own case below): each is shown as the program drew
+// it and looks as its reference.
+TEST_F(WaylandEchelleDeux, TheMessageBoxesAndTheWaitWindowInBothThemes) {
+  OuvrirPrincipale();
+  struct TBoite {
+    const char* Nom;
+    uint8_t Genre;
+    uint16_t Boutons;
+  };
+  const TBoite boites[] = {{"information", 0, 12}, {"confirmation", 1, 3}, {"dialogue", 2, 12}};
+  for (bool sombre : {false, true}) {
+    const std::string theme = sombre ? "_sombre" : "_clair";
+    Theme(sombre);
+    for (const TBoite& b : boites) {
+      const bool vu = PendantModale<TVrCustomBoiteDeDialogue>(
+          [&] {
+            (void)AfficherMessageSimple(true, "Le certificat a été installé.\nVous pouvez ouvrir la console <maintenant>.",
+                                        "Installation", b.Genre, b.Boutons, nullptr, false, true, false, false);
+          },
+          [&](TVrCustomBoiteDeDialogue& d) { Verifier(d, b.Nom + theme); });
+      EXPECT_TRUE(vu) << b.Nom << " did not show";
+    }
+    TVrMerePatience w(nullptr, nullptr, nullptr, TGUID{}, "Création du certificat", VrPOAvecInterruption | VrPOPourcentageProgression);
+    w.Afficher();
+    w.SetValeur(42);
+    w.Jauge()->Arreter();
+    Verifier(w, "attente" + theme);
+    w.Masquer();
+  }
 }
 
 }  // namespace
 
 TEST_F(Wayland, TheLaunchersWindowShowsWhatTheProgramDrew) {
-  auto info = CreerInterface<IInformationApplication, TInformationApplicationLanceur>(PVR_SolvardKc, false, FRANCE);
-  TFicheLanceurSolvard* f = Application().CreateForm<TFicheLanceurSolvard>(info);
-  TSessionClientsHttp session(TypeInfoCreationSessionClientsHttp{"Solvard test", {}, false, false, false});
-  IPtr<IAttente> attente = CreerInterface<IAttente, TAttenteApplication>(S.get());
-  auto etat = IPtr<TGestionEtatApplicationTm>(::Creer<TGestionEtatApplicationTm>(f, session, attente, nullptr));
-  etat->ChangerEtat(1);
-  f->Show();
-  AttendreAffichage(*f);
+  TLanceurWayland<1> l(*this);
+  TFicheLanceurSolvard* f = l.Fiche;
   const TImage ecran = Capturer("lanceur");
   ASSERT_FALSE(ecran.Empty()) << "no screenshot";
   const TImage& dessin = f->Fenetre().Tampon();
@@ -203,27 +162,15 @@ TEST_F(Wayland, TheLaunchersWindowShowsWhatTheProgramDrew) {
 }
 
 TEST_F(Wayland, AMessageBoxShowsWhatTheProgramDrew) {
-  TForm* principale = Application().CreateForm<TForm>();
-  principale->SetCaption("Solvard principale");
-  principale->SetBounds(20, 20, 500, 300);
-  principale->Show();
-  AttendreAffichage(*principale);
-  auto garde = GarderDialogues();
-  bool vu = false, trouve = false;
-  TTimer sonde;
-  sonde.SetInterval(50);
-  sonde.OnTimer = [&] {
-    TVrCustomBoiteDeDialogue* d = FormeVisible<TVrCustomBoiteDeDialogue>();
-    if (vu || !d || d->Fenetre().ImagesAffichees() == 0) return;
-    vu = true;
-    const TImage ecran = Capturer("message");
-    trouve = !ecran.Empty() && Trouver(ecran, d->Fenetre().Tampon()).has_value();
-    Echap(*d);
-  };
-  sonde.SetEnabled(true);
-  const int32_t r = DemanderConfirmationSimple("Remplacer le certificat <actuel> ?", "Certificat");
-  sonde.SetEnabled(false);
-  garde.reset();
+  OuvrirPrincipale();
+  bool trouve = false;
+  int32_t r = mrNone;
+  const bool vu = PendantModale<TVrCustomBoiteDeDialogue>(
+      [&] { r = DemanderConfirmationSimple("Remplacer le certificat <actuel> ?", "Certificat"); },
+      [&](TVrCustomBoiteDeDialogue& d) {
+        const TImage ecran = Capturer("message");
+        trouve = !ecran.Empty() && Trouver(ecran, d.Fenetre().Tampon()).has_value();
+      });
   EXPECT_TRUE(vu);
   EXPECT_TRUE(trouve) << "the message box on the screen is not the one drawn";
   EXPECT_NE(r, mrYes);
@@ -367,11 +314,7 @@ TEST_P(WaylandErreurEchelleDeux, AnErrorBoxIsWholeAtTheSizeItAskedFor) {
   IPtr<IGestionSkin> skin;
   ASSERT_TRUE(TSingletonDictionnaireExtensions::TryGet(skin));
   skin->SetThemeSombre(sombre);
-  TForm* principale = Application().CreateForm<TForm>();
-  principale->SetCaption("Solvard principale");
-  principale->SetBounds(20, 20, 500, 300);
-  principale->Show();
-  AttendreAffichage(*principale);
+  OuvrirPrincipale();
   auto garde = GarderDialogues();
   bool vu = false, trouve = false;
   TRect demandees, finales;
