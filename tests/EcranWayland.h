@@ -115,14 +115,23 @@ class TEcranWayland : public ::testing::Test {
   }
   // Escape pressed and released in AForm's window, through the program's own queue: there is no
   // keyboard on this compositor.
-  void Echap(TForm& AForm) {
+  void Echap(TForm& AForm) { Touche(AForm, VK_ESCAPE); }
+  void Touche(TForm& AForm, uint16_t ATouche) {
     for (TGenreEvenement g : {TGenreEvenement::geToucheBas, TGenreEvenement::geToucheHaut}) {
       TEvenementFenetre e;
       e.Genre = g;
       e.Fenetre = AForm.Fenetre().Id();
-      e.Touche = VK_ESCAPE;
+      e.Touche = ATouche;
       S->Empiler(e);
     }
+  }
+  // Text typed in AForm's window, as the input method gives it.
+  void Taper(TForm& AForm, const std::string& ATexte) {
+    TEvenementFenetre e;
+    e.Genre = TGenreEvenement::geTexte;
+    e.Fenetre = AForm.Fenetre().Id();
+    e.Texte = ATexte;
+    S->Empiler(e);
   }
   // Runs the loop until AForm's window has shown a frame at its size.
   void AttendreAffichage(TForm& AForm) {
@@ -167,6 +176,17 @@ class TEcranWayland : public ::testing::Test {
     EXPECT_EQ(AForm.Fenetre().Bornes().Height(), dessin.Height());
     const std::optional<TPoint> ou = Trouver(ecran, dessin);
     EXPECT_TRUE(ou.has_value()) << "the window on the screen is not the one drawn";
+    if (ou && AForm.Fenetre().Decoree()) {
+      // The toolkit's title bar above the drawing ends where the drawing ends: a little way inside
+      // its left end and past the drawing's right end, its colour is not found twice (the window
+      // was wider than the program asked, a band of the toolkit's background beside the drawing).
+      const int y = ou->Y - 6 * Echelle;
+      const int gauche = ou->X + 3 * Echelle, droite = ou->X + dessin.Width() + 3 * Echelle;
+      if (y >= 0 && droite < ecran.Width()) {
+        EXPECT_NE(ecran.Couleur(gauche, y), ecran.Couleur(droite, y))
+            << "the toolkit's title bar runs on past the right of what the program drew: the window is wider than asked";
+      }
+    }
     if (ou) {
       const int marge = 40 * Echelle, haut = 80 * Echelle;  // the toolkit's title bar above
       const int l = std::max(0, ou->X - marge), t = std::max(0, ou->Y - haut);

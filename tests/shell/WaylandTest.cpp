@@ -303,6 +303,60 @@ TEST_F(WaylandEchelleDeux, TheHttpDialogIsWholeAtTwiceItsSize) {
   EXPECT_TRUE(vu) << "the window is not shown pixel for pixel as the program drew it";
 }
 
+// The HTTP configuration dialog and the windows it opens, on an output at scale 2 in both themes:
+// the dialog, the known proxies behind "..." (clicked), the results of a test and the proxy's
+// password box (typed in). Each is shown as the program drew it and looks as its reference.
+TEST_F(WaylandEchelleDeux, TheHttpDialogAndItsWindowsInBothThemes) {
+  RecenserPersistanceParametresApplicatif();
+  const std::string dossier = DossierTemporairePrive() + "/config-http-fenetres-wayland-" + std::to_string(::getpid()) + "/";
+  std::filesystem::remove_all(dossier);
+  std::filesystem::create_directories(dossier);
+  {
+    TSessionsClientsHttp sessions(dossier, "Solvard-Test/1.0", TEnvironnementAutoProxy{}, [] { return TypeInfoProxyHttp{}; });
+    (void)sessions.SetTabUrlTest({"http://exemple.fr/"});
+    (void)sessions.AjouterProxyConnu("proxy.exemple.fr:3128");
+    (void)sessions.SetProxyHttpTremalin("proxy.exemple.fr:3128");
+    (void)sessions.SetGenreConfigProxy(gcpConfigTremalin);
+    const TypeTabResultatsTestsConfigClientsHttp resultats{{UrlTestBuiltIn, etcErreurComm, "Connexion refusée (code 12029)", "", ""},
+                                                           {"http://exemple.fr/", etcSucces, "200", "", ""}};
+    for (bool sombre : {false, true}) {
+      const std::string theme = sombre ? "_sombre" : "_clair";
+      Theme(sombre);
+      auto* f = new TFicheConfigClientsHttp(nullptr, sessions, nullptr, false);
+      f->Show();
+      AttendreAffichage(*f);
+      EXPECT_EQ(f->PixelsPerInch, 192);
+      Verifier(*f, "config_http" + theme);
+      EXPECT_TRUE(PendantModale<TVrSelec>([&] { Cliquer(*f->btnProxyHttpTremalin); },
+                                          [&](TVrSelec& p) { Verifier(p, "proxies_config_http" + theme); }))
+          << "the proxies did not show";
+      f->Hide();
+      f->Liberer();
+      EXPECT_TRUE(PendantModale<TVrSelec>(
+          [&] { (void)TContenuSelecResultat::AfficherResultats(sessions, "Test de la configuration courante", resultats, true, false); },
+          [&](TVrSelec& r) { Verifier(r, "resultats_config_http" + theme); }))
+          << "the results did not show";
+      EXPECT_TRUE(PendantModale<TDlgVerificationMDP>(
+          [&] {
+            std::string identifiant, motDePasse;
+            (void)TDlgVerificationMDP::Saisir("Demande d'authentification",
+                                              "Veuillez vous authentifier auprès du serveur proxy 127.0.0.1:3128", "", identifiant,
+                                              motDePasse);
+          },
+          [&](TDlgVerificationMDP& d) {
+            AttendreAffichage(d);
+            Taper(d, "alice");
+            Touche(d, VK_RETURN);
+            Taper(d, "s3cret");
+            Pomper(*S, 200);
+            Verifier(d, "mot_de_passe_proxy" + theme);
+          }))
+          << "the password box did not show";
+    }
+  }
+  std::filesystem::remove_all(dossier);
+}
+
 // An error box on an output at scale 2, in each theme: the window on the screen is the one the
 // program laid out, at the size it asked for (the toolkit's decorations around a window are not
 // taken off its size: it was 52 logical pixels too small each way, its text cut and its right edge
