@@ -55,8 +55,9 @@ using Wayland = TEcranWayland<1>;
 // of the screen.
 using WaylandEchelleDeux = TEcranWayland<2>;
 
-// The launcher's window as the program opens it (state 1, the connection's choice), shown and
-// drawn at the output's resolution; hidden at the end.
+// The launcher's window as the program opens it (state 1, the connection's choice), its
+// application's information registered as the program's entry does, shown and drawn at the
+// output's resolution; hidden at the end.
 template <int Echelle>
 class TLanceurWayland {
  public:
@@ -64,6 +65,7 @@ class TLanceurWayland {
       : Session(TypeInfoCreationSessionClientsHttp{"Solvard test", {}, false, false, false}),
         Attente(CreerInterface<IAttente, TAttenteApplication>(AEcran.S.get())) {
     auto info = CreerInterface<IInformationApplication, TInformationApplicationLanceur>(PVR_SolvardKc, false, FRANCE);
+    TSingletonDictionnaireExtensions::GetDictionnaireExtensions().AjouterExtension(IInformationApplication::IID, IPtr<IInterface>(info));
     Fiche = Application().CreateForm<TFicheLanceurSolvard>(info);
     Etat = IPtr<TGestionEtatApplicationTm>(::Creer<TGestionEtatApplicationTm>(Fiche, Session, Attente, nullptr));
     Etat->ChangerEtat(1);
@@ -77,6 +79,7 @@ class TLanceurWayland {
   ~TLanceurWayland() {
     Fiche->Hide();
     Etat.reset();
+    TSingletonDictionnaireExtensions::GetDictionnaireExtensions().SupprimerExtension(IInformationApplication::IID);
   }
 
   TSessionClientsHttp Session;
@@ -114,6 +117,29 @@ TEST_F(WaylandEchelleDeux, TheLauncherAtScaleTwoInBothThemes) {
     Verifier(*f, "lanceur_numero_facture" + theme);
     l.Etat->ChangerEtat(5);
     Verifier(*f, "lanceur_connexions_suivantes" + theme);
+  }
+}
+
+// The windows the launcher's menu opens, on an output at scale 2 in both themes: "A propos ..."
+// (from its menu item) and the language choice. Each is shown as the program drew it and looks as
+// its reference.
+TEST_F(WaylandEchelleDeux, TheLaunchersOwnWindowsInBothThemes) {
+  TLanceurWayland<2> l(*this);
+  for (bool sombre : {false, true}) {
+    const std::string theme = sombre ? "_sombre" : "_clair";
+    Theme(sombre);
+    EXPECT_TRUE(PendantModale<TFicheAPropos>([&] { l.Fiche->CmdAPropos->Click(); },
+                                             [&](TFicheAPropos& f) { Verifier(f, "a_propos" + theme); }))
+        << "\"A propos ...\" did not show";
+    EXPECT_TRUE(PendantModale<TFicheChoixLangue>(
+        [&] {
+          TFicheChoixLangue f(l.Fiche,
+                              TypeDefinitionsLangues{{1036, 12, true, "Français", true}, {2057, 9, true, "English", false}},
+                              "/opt/solvard/bin/solvard");
+          (void)f.ShowModal();
+        },
+        [&](TFicheChoixLangue& f) { Verifier(f, "choix_langue" + theme); }))
+        << "the language choice did not show";
   }
 }
 
