@@ -45,6 +45,9 @@
 #include "shell/FramesLanceur.h"
 #include "shell/Fiche_VerificationMDP.h"
 #include "listext/VrSelec.h"
+#include "net/MagasinsTemporaires.h"
+#include "platform/certstore/Magasin.h"
+#include "simhebergement/ServiceHebergementSimule.h"
 
 namespace {
 
@@ -56,7 +59,7 @@ using Wayland = TEcranWayland<1>;
 using WaylandEchelleDeux = TEcranWayland<2>;
 
 // The launcher's window as the program opens it (state 1, the connection's choice), its
-// application's information registered as the program's entry does, shown and drawn at the
+// application's information and its states registered as the program's start does, shown and drawn at the
 // output's resolution; hidden at the end.
 template <int Echelle>
 class TLanceurWayland {
@@ -67,7 +70,9 @@ class TLanceurWayland {
     auto info = CreerInterface<IInformationApplication, TInformationApplicationLanceur>(PVR_SolvardKc, false, FRANCE);
     TSingletonDictionnaireExtensions::GetDictionnaireExtensions().AjouterExtension(IInformationApplication::IID, IPtr<IInterface>(info));
     Fiche = Application().CreateForm<TFicheLanceurSolvard>(info);
-    Etat = IPtr<TGestionEtatApplicationTm>(::Creer<TGestionEtatApplicationTm>(Fiche, Session, Attente, nullptr));
+    Etat = IPtr<TGestionEtatApplicationTm>(::Creer<TGestionEtatApplicationTm>(Fiche, Session, Attente, info));
+    TSingletonDictionnaireExtensions::GetDictionnaireExtensions().AjouterExtension(
+        IGestionEtatApplication::IID, IPtr<IInterface>(static_cast<IInterface*>(Etat.get())));
     Etat->ChangerEtat(1);
     Fiche->Show();
     AEcran.AttendreAffichage(*Fiche);
@@ -78,6 +83,7 @@ class TLanceurWayland {
   TLanceurWayland& operator=(const TLanceurWayland&) = delete;
   ~TLanceurWayland() {
     Fiche->Hide();
+    TSingletonDictionnaireExtensions::GetDictionnaireExtensions().SupprimerExtension(IGestionEtatApplication::IID);
     Etat.reset();
     TSingletonDictionnaireExtensions::GetDictionnaireExtensions().SupprimerExtension(IInformationApplication::IID);
   }
@@ -141,6 +147,66 @@ TEST_F(WaylandEchelleDeux, TheLaunchersOwnWindowsInBothThemes) {
         [&](TFicheChoixLangue& f) { Verifier(f, "choix_langue" + theme); }))
         << "the language choice did not show";
   }
+}
+
+// The password rules an administrator meets at scale 2, in both themes: connected as administrator
+// to a simulated hosting service that asks for a new password of ten characters at least, the user
+// types one too short and validates; the rules open beside the launcher, shown as the program drew
+// them and as their reference. Each theme is the desktop's before the launcher opens: the rules'
+// text does not follow a change of theme while they are shown.
+TEST_F(WaylandEchelleDeux, ThePasswordRulesInBothThemes) {
+  TMagasinsTemporaires magasins(true);
+  simhebergement::TOptionsServiceSimule options;
+  options.ForcerPersonnalisationMdP = true;
+  options.TailleMinMotDePasse = 10;
+  options.OptionsMotDePasse = 15 | 16;
+  simhebergement::TServiceHebergementSimule service(options);
+  X509_up_ref(service.Autorite().Certificat());
+  certstore::OuvrirMagasinSysteme("ROOT", false)->Ajouter(*certstore::CreerContexte(service.Autorite().Certificat()));
+  const TypeOptionsSolvard sauvees = OptionsSolvard();
+  OptionsSolvard() = OptionsSolvardParDefaut();
+  OptionsSolvard().debug = true;  // the service's addresses are taken from the options
+  OptionsSolvard().UrlWSInstallationHebergement = service.UrlInstallation();
+  OptionsSolvard().UrlWSUrlSolvard = service.UrlConsole();
+  for (bool sombre : {false, true}) {
+    Theme(sombre);
+    TLanceurWayland<2> l(*this);
+    TFicheLanceurSolvard* f = l.Fiche;
+    auto saisir = [&](TEdit* AEdit, const std::string& ATexte) {
+      Cliquer(*AEdit);
+      Taper(*f, ATexte);
+      Pomper(*S, 100);
+    };
+    auto* connexion = dynamic_cast<TFrameConfigurationConnexionTm*>(f->FrameCourante());
+    ASSERT_NE(connexion, nullptr);
+    Cliquer(*connexion->rbAdministrateur);
+    saisir(connexion->EditNumeroHebergement, "4242");
+    saisir(connexion->EditIdentifiantAdmin, "martin");
+    saisir(connexion->EditMdpAdmin, "Provisoire1");
+    // No box on the way (one would be kept as a picture, then escaped).
+    const bool boite = PendantModale<TVrCustomBoiteDeDialogue>(
+        [&] {
+          Cliquer(*f->FrameLanceur->BoutonValider);
+          PomperJusqua(*S, [&] {
+            return dynamic_cast<TFrameModificationMotDePasse*>(f->FrameCourante()) != nullptr || FormeVisible<TVrCustomBoiteDeDialogue>();
+          });
+        },
+        [&](TVrCustomBoiteDeDialogue& d) { d.Fenetre().Tampon().EnregistrerPng("wayland_regles_boite_inattendue.png"); });
+    EXPECT_FALSE(boite) << "a box showed: wayland_regles_boite_inattendue.png";
+    auto* mdp = dynamic_cast<TFrameModificationMotDePasse*>(f->FrameCourante());
+    ASSERT_NE(mdp, nullptr) << "the password change did not come";
+    AttendreAffichage(*f);
+    saisir(mdp->EditNouveauMdp, "court");
+    saisir(mdp->EditConfirmationMdp, "court");
+    Cliquer(*f->FrameLanceur->BoutonValider);
+    PomperJusqua(*S, [&] { return mdp->FicheForceMotDePasse && mdp->FicheForceMotDePasse->Visible(); });
+    ASSERT_TRUE(mdp->FicheForceMotDePasse && mdp->FicheForceMotDePasse->Visible()) << "the rules did not open";
+    TForm& regles = *mdp->FicheForceMotDePasse;
+    EXPECT_EQ(regles.PixelsPerInch, 192);
+    Verifier(regles, std::string("regles_mot_de_passe") + (sombre ? "_sombre" : "_clair"));
+    regles.Hide();
+  }
+  OptionsSolvard() = sauvees;
 }
 
 // The message boxes a user meets, each kind with its buttons, and the wait window, on an output at
