@@ -152,8 +152,8 @@ TEST_F(WaylandEchelleDeux, TheLaunchersOwnWindowsInBothThemes) {
 // The password rules an administrator meets at scale 2, in both themes: connected as administrator
 // to a simulated hosting service that asks for a new password of ten characters at least, the user
 // types one too short and validates; the rules open beside the launcher, shown as the program drew
-// them and as their reference. Each theme is the desktop's before the launcher opens: the rules'
-// text does not follow a change of theme while they are shown.
+// them and as their reference, in the light theme and after the desktop went dark while they are
+// shown (their text stayed dark grey on the dark background).
 TEST_F(WaylandEchelleDeux, ThePasswordRulesInBothThemes) {
   TMagasinsTemporaires magasins(true);
   simhebergement::TOptionsServiceSimule options;
@@ -168,8 +168,7 @@ TEST_F(WaylandEchelleDeux, ThePasswordRulesInBothThemes) {
   OptionsSolvard().debug = true;  // the service's addresses are taken from the options
   OptionsSolvard().UrlWSInstallationHebergement = service.UrlInstallation();
   OptionsSolvard().UrlWSUrlSolvard = service.UrlConsole();
-  for (bool sombre : {false, true}) {
-    Theme(sombre);
+  {
     TLanceurWayland<2> l(*this);
     TFicheLanceurSolvard* f = l.Fiche;
     auto saisir = [&](TEdit* AEdit, const std::string& ATexte) {
@@ -203,8 +202,10 @@ TEST_F(WaylandEchelleDeux, ThePasswordRulesInBothThemes) {
     ASSERT_TRUE(mdp->FicheForceMotDePasse && mdp->FicheForceMotDePasse->Visible()) << "the rules did not open";
     TForm& regles = *mdp->FicheForceMotDePasse;
     EXPECT_EQ(regles.PixelsPerInch, 192);
-    Verifier(regles, std::string("regles_mot_de_passe") + (sombre ? "_sombre" : "_clair"));
-    regles.Hide();
+    for (bool sombre : {false, true}) {
+      Theme(sombre);
+      Verifier(regles, std::string("regles_mot_de_passe") + (sombre ? "_sombre" : "_clair"));
+    }
   }
   OptionsSolvard() = sauvees;
 }
