@@ -1,12 +1,15 @@
-// The program's windows on Wayland: a headless Weston (pixman renderer, a runtime folder of its
-// own) started by the test, the GTK backend on its Wayland side. The launcher's window, a message
-// box, a popup menu, a drop-down list and, at scale 2, the HTTP configuration dialog and an error box in each theme are opened; each window is found in Weston's screenshot
-// and must show what the program drew (the headless picture of the same window), and pop-ups must
-// stand where the program put them relative to their window. The compositor places top-level
-// windows itself: the test finds them wherever they are. Headless Weston has no input device, so
-// no input is sent from outside; the program's own event queue carries the keys. The screenshots
-// are kept beside the test program ("wayland_*.png"). Skipped, saying why, only when Weston
-// cannot start.
+// The program's windows on Wayland: a headless Weston started by the test (tests/EcranWayland.h),
+// the GTK backend on its Wayland side. At scale 1 the launcher's window, a message box, a popup
+// menu and a drop-down list; at scale 2 every window a user reaches from the launcher, in both
+// themes: the launcher in each state, "A propos ..." and the language choice, the password rules,
+// the message boxes and the wait window, the HTTP configuration dialog with the proxies behind
+// "...", the test results and the proxy's password box, an error box (the update settings and the
+// journal are in tests/services). Each window is found in Weston's screenshot and must show what the
+// program drew, at the size it asked for; at scale 2 the drawing is compared with its reference.
+// Pop-ups must stand where the program put them relative to their window. The compositor places
+// top-level windows itself: the test finds them wherever they are. Headless Weston has no input
+// device, so the program's own event queue carries the keys and clicks. The screenshots are kept
+// beside the test program ("wayland_*.png"). Skipped, saying why, only when Weston cannot start.
 
 #include <gtest/gtest.h>
 
