@@ -576,8 +576,14 @@ void TVrCustomHTMLViewer::Dessiner() {
 void TVrCustomHTMLViewer::Paint() {
   TCanvas& c = Canvas();
   if (FDispose && FThemeDispose != ThemeCourant().Nom()) {
-    // Another theme: the document takes its colours and keeps its place.
+    // Another theme: the document takes its colours and keeps its place. The nodes that took the
+    // document's text colour when it was read take the new one (they kept the old theme's).
+    const TColor ancienne = FDocument->FColors[fcsFont];
     AppliquerCouleursEtPolice();
+    const TColor nouvelle = FDocument->FColors[fcsFont];
+    if (nouvelle != ancienne)
+      for (THtmlContent* n : FDocument->FlatChildNodes())
+        if (n->FColors[fcsFont] == ancienne) n->FColors[fcsFont] = nouvelle;
     Reorganiser(2);
   }
   c.Brush.Style = TBrushStyle::bsSolid;

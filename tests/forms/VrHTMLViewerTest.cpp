@@ -234,6 +234,29 @@ TEST_F(HtmlViewerTest, TheFontColourReachesTheDocument) {
   EXPECT_EQ(V->Document().ColorFont(), ThemeCourant().Couleur("forme.texte"));
 }
 
+// A viewer shown while the desktop's theme changes takes the new theme's text colour (the
+// password rules stayed dark grey on the dark background).
+TEST_F(HtmlViewerTest, TheTextFollowsAThemeChangeWhileShown) {
+  Charger("<div>Le mot de passe doit :</div><table><tr><td>contenir au moins 10 caractères</td></tr></table>");
+  // Pixels much darker (light theme) or much lighter (dark theme) than the background: the text.
+  const auto pixelsTexte = [&](bool AClairs) {
+    const TImage image = E.Pilote.Image(Principale->Fenetre().Id());
+    int n = 0;
+    for (int y = 10; y < 60; ++y)
+      for (int x = 10; x < 300; ++x) {
+        const TColor c = image.Couleur(x, y);
+        const int l = (RougeDe(c) + VertDe(c) + BleuDe(c)) / 3;
+        n += AClairs ? l > 180 : l < 110;
+      }
+    return n;
+  };
+  EXPECT_GT(pixelsTexte(false), 50) << "no dark text on the light background";
+  Skin()->SetThemeSombre(true);
+  E.Pilote.JusquAuRepos();
+  EXPECT_GT(pixelsTexte(true), 50) << "no light text on the dark background";
+  Skin()->SetThemeSombre(false);
+}
+
 // ---- Selection, copy, links
 
 TEST_F(HtmlViewerTest, DraggingOverThreeLinesSelectsAndCopiesThem) {

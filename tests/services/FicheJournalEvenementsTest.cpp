@@ -17,28 +17,6 @@
 
 namespace {
 
-std::string Evenement(const std::string& ADate, const std::string& ACategorie, const std::string& AStatut,
-                      const std::string& AMessage) {
-  return "<EVENT><CATEGORIE>" + ACategorie + "</CATEGORIE><STATUT>" + AStatut + "</STATUT><DATE>" + ADate +
-         "</DATE><MESSAGE>" + AMessage + "</MESSAGE></EVENT>";
-}
-
-std::string Extrait(const std::vector<std::string>& AEvenements, bool ASuivant) {
-  std::string r = std::string("<ROOT><JOURNALSUIVANT>") + (ASuivant ? "true" : "false") + "</JOURNALSUIVANT><EVENTS>";
-  for (const auto& e : AEvenements) r += e;
-  return r + "</EVENTS></ROOT>";
-}
-
-// Three categories over three journals; the first display reads the first two (four events).
-std::vector<std::string> TroisCategories() {
-  return {Extrait({Evenement("2026-03-05T10:00:00Z", "HIST", "0", "mise à jour installée"),
-                   Evenement("2026-03-05T11:00:00Z", "BASE", "1", "base lente"),
-                   Evenement("2026-03-04T09:00:00Z", "SAUVEGARDE", "2", "sauvegarde échouée")},
-                  true),
-          Extrait({Evenement("2026-03-01T08:00:00Z", "HIST", "0", "version 3 trouvée")}, true),
-          Extrait({Evenement("2026-02-20T08:00:00Z", "HIST", "0", "version 2 trouvée")}, false)};
-}
-
 class FicheJournalEvenements : public FormesCouleursTest {
  protected:
   TFicheModaleJournalEvenements& Fiche(std::vector<std::string> AExtraits, std::vector<std::string> ACodes = {}) {

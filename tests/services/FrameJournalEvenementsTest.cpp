@@ -23,12 +23,6 @@ std::string Evenement(const std::string& ADate, const std::vector<std::string>& 
   return r + "<STATUT>" + AStatut + "</STATUT><DATE>" + ADate + "</DATE><MESSAGE>" + AMessage + "</MESSAGE></EVENT>";
 }
 
-std::string Extrait(const std::vector<std::string>& AEvenements, bool ASuivant) {
-  std::string r = std::string("<ROOT><JOURNALSUIVANT>") + (ASuivant ? "true" : "false") + "</JOURNALSUIVANT><EVENTS>";
-  for (const auto& e : AEvenements) r += e;
-  return r + "</EVENTS></ROOT>";
-}
-
 // A wait that records how it is used; its user asks for the interruption by Interrompre.
 class TProgressionEssai : public TObjetInterfacable, public IProgression {
  public:

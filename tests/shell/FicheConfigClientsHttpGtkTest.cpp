@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -33,67 +34,92 @@ namespace {
 using namespace testsolvard;
 namespace fs = std::filesystem;
 
-TEST(FicheConfigHttpGtk, UnUtilisateurChoisitSesProxiesPuisLaDetectionAutomatiqueALaSouris) {
-  TServeurX x;
-  if (x.Affichage().empty()) GTEST_SKIP() << "no X server could start here (Xvfb missing or refused to run)";
-  setenv("DISPLAY", x.Affichage().c_str(), 1);
-  RecenserPersistanceParametresApplicatif();
-  const std::string dossier = DossierTemporairePrive() + "/config-http-gtk-" + std::to_string(::getpid()) + "/";
-  fs::remove_all(dossier);
-  fs::create_directories(dossier);
-  std::unique_ptr<TSystemeFenetres> s = CreerSystemeFenetresGtk();
-  InstallerServicesFormes();
+// What each of these tests sets up: an X server of its own (of a given screen, at a given scale),
+// the settings' persistence, a private settings folder, GTK's window system and the forms'
+// services; undone at the end. Open() shows the dialog and gives it the desktop's focus, as the
+// user's first click would.
+class FicheConfigHttpGtk : public testing::Test {
+ protected:
+  // False when no X server starts here.
+  [[nodiscard]] bool Demarrer(const std::string& ANom, const std::string& AEcran = "800x600x24", int AEchelle = 1) {
+    X.emplace(AEcran);
+    if (X->Affichage().empty()) return false;
+    setenv("DISPLAY", X->Affichage().c_str(), 1);
+    if (AEchelle > 1) setenv("GDK_SCALE", std::to_string(AEchelle).c_str(), 1);
+    else unsetenv("GDK_SCALE");
+    unsetenv("GDK_DPI_SCALE");
+    RecenserPersistanceParametresApplicatif();
+    Dossier = DossierTemporairePrive() + "/" + ANom + "-" + std::to_string(::getpid()) + "/";
+    fs::remove_all(Dossier);
+    fs::create_directories(Dossier);
+    S = CreerSystemeFenetresGtk();
+    InstallerServicesFormes();
+    return true;
+  }
+  void TearDown() override {
+    if (!S) return;
+    DesinstallerServicesFormes();
+    LibererApplication();
+    S.reset();
+    fs::remove_all(Dossier);
+  }
+  // The dialog on ASessions, shown and focused; null when the desktop did not find it.
+  // APlacer: at (20, 20) rather than where the dialog places itself.
+  TFicheConfigClientsHttp* Ouvrir(TSessionsClientsHttp& ASessions, IPtr<IAttente> AAttente = nullptr, bool APlacer = true) {
+    auto* f = new TFicheConfigClientsHttp(nullptr, ASessions, AAttente, false);
+    if (APlacer) f->SetBounds(20, 20, f->Width(), f->Height());
+    f->Show();
+    Pomper(*S, 500);
+    if (!Xdotool(*S, {"search", "--sync", "--name", "Configuration HTTP", "windowfocus", "--sync", "%1"})) return nullptr;
+    return f;
+  }
+  TSessionsClientsHttp Sessions() {
+    return TSessionsClientsHttp(Dossier, "Solvard-Test/1.0", TEnvironnementAutoProxy{}, [] { return TypeInfoProxyHttp{}; });
+  }
+
+  std::optional<TServeurX> X;
+  std::string Dossier;
+  std::unique_ptr<TSystemeFenetres> S;
+};
+
+TEST_F(FicheConfigHttpGtk, UnUtilisateurChoisitSesProxiesPuisLaDetectionAutomatiqueALaSouris) {
+  if (!Demarrer("config-http-gtk")) GTEST_SKIP() << "no X server could start here (Xvfb missing or refused to run)";
   TypeGenreConfigProxyClientsHttp apresTremalin = gcpConfigSysteme, apresWpad = gcpConfigSysteme;
   bool boutonsActifs = false;
   {
-    TSessionsClientsHttp sessions(dossier, "Solvard-Test/1.0", TEnvironnementAutoProxy{}, [] { return TypeInfoProxyHttp{}; });
+    TSessionsClientsHttp sessions = Sessions();
     (void)sessions.SetProxyHttpTremalin("proxy.exemple.fr:3128");
     {
-      auto* f = new TFicheConfigClientsHttp(nullptr, sessions, nullptr, false);
-      f->SetBounds(20, 20, f->Width(), f->Height());
-      f->Show();
-      Pomper(*s, 500);
-      ASSERT_TRUE(Xdotool(*s, {"search", "--sync", "--name", "Configuration HTTP", "windowfocus", "--sync", "%1"}));
-      CliquerControle(*s, *f->rbConfigTremalin);
-      PomperJusqua(*s, [&] { return sessions.Config().FGenreConfigProxy == gcpConfigTremalin; });
+      auto* f = Ouvrir(sessions);
+      ASSERT_NE(f, nullptr) << "the desktop did not find the dialog";
+      CliquerControle(*S, *f->rbConfigTremalin);
+      PomperJusqua(*S, [&] { return sessions.Config().FGenreConfigProxy == gcpConfigTremalin; });
       apresTremalin = sessions.Config().FGenreConfigProxy;
       boutonsActifs = f->btnProxyHttpTremalin->Enabled();
-      if (const TImage ecran = CapturerEcran(*s, x.Affichage()); !ecran.Empty()) {
+      if (const TImage ecran = CapturerEcran(*S, X->Affichage()); !ecran.Empty()) {
         const TPoint o = f->ClientOrigin();
         ecran.Extraire(RectTaille(o.X, o.Y, f->ClientRect().Width(), f->ClientRect().Height())).EnregistrerPng("config_http_gtk.png");
       }
-      CliquerControle(*s, *f->rbWpad);
-      PomperJusqua(*s, [&] { return sessions.Config().FGenreConfigProxy == gcpWpad; });
+      CliquerControle(*S, *f->rbWpad);
+      PomperJusqua(*S, [&] { return sessions.Config().FGenreConfigProxy == gcpWpad; });
       apresWpad = sessions.Config().FGenreConfigProxy;
       f->Hide();
       f->Liberer();
     }
   }
-  DesinstallerServicesFormes();
-  LibererApplication();
-  s.reset();
-  fs::remove_all(dossier);
   EXPECT_EQ(apresTremalin, gcpConfigTremalin);
   EXPECT_TRUE(boutonsActifs);
   EXPECT_EQ(apresWpad, gcpWpad);
   EXPECT_TRUE(fs::exists("config_http_gtk.png")) << "no screenshot";
 }
 
-}  // namespace
-
-namespace {
-
 // "Copier ces paramètres vers ceux par défaut du système" where the rights cannot be asked for
 // (pkexec without an authentication agent: 127): one error box, which has the keyboard focus over
 // the dialog, says why; Enter closes it and nothing else is said. Its picture is kept
 // ("elevation_impossible_gtk.png").
-TEST(FicheConfigHttpGtk, LesDroitsQuiNePeuventEtreDemandesSontDitsUneFoisAvecLeFocus) {
-  TServeurX x;
-  if (x.Affichage().empty()) GTEST_SKIP() << "no X server could start here (Xvfb missing or refused to run)";
-  setenv("DISPLAY", x.Affichage().c_str(), 1);
-  RecenserPersistanceParametresApplicatif();
-  const std::string dossier = DossierTemporairePrive() + "/config-http-elevation-" + std::to_string(::getpid()) + "/";
-  fs::remove_all(dossier);
+TEST_F(FicheConfigHttpGtk, LesDroitsQuiNePeuventEtreDemandesSontDitsUneFoisAvecLeFocus) {
+  if (!Demarrer("config-http-elevation")) GTEST_SKIP() << "no X server could start here (Xvfb missing or refused to run)";
+  const std::string& dossier = Dossier;
   fs::create_directories(dossier + "bin");
   {
     std::ofstream pkexec(dossier + "bin/pkexec");
@@ -103,29 +129,24 @@ TEST(FicheConfigHttpGtk, LesDroitsQuiNePeuventEtreDemandesSontDitsUneFoisAvecLeF
   const std::string chemin = dossier + "bin:" + (std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin");
   testsolvard::TGardeEnvironnement garde("PATH", chemin.c_str());
   TTestCertificatServeurTestApi::SetAdministrateur(0);
-  std::unique_ptr<TSystemeFenetres> s = CreerSystemeFenetresGtk();
-  InstallerServicesFormes();
   FicheConfigAdminDansLeProcessus() = AfficherFicheConfigAdminWindowsSkinnee;  // as the program's entry sets it
   std::vector<std::string> boites;  // the kind of each box, in order
   std::string bouclier, legende;
   bool boiteActive = false;
   {
-    TSessionsClientsHttp sessions(dossier, "Solvard-Test/1.0", TEnvironnementAutoProxy{}, [] { return TypeInfoProxyHttp{}; });
+    TSessionsClientsHttp sessions = Sessions();
     (void)sessions.SetProxyHttpTremalin("proxy.exemple.fr:3128");
     // The wait keeps the loop running and the dialog disabled while pkexec runs, as in the program.
     IPtr<IAttente> attente(CreerInterface<IAttente, TAttenteApplicationVcl>());
-    auto* f = new TFicheConfigClientsHttp(nullptr, sessions, attente, false);
-    f->SetBounds(20, 20, f->Width(), f->Height());
-    f->Show();
-    Pomper(*s, 500);
-    ASSERT_TRUE(Xdotool(*s, {"search", "--sync", "--name", "Configuration HTTP", "windowfocus", "--sync", "%1"}));
-    CliquerControle(*s, *f->rbConfigTremalin);
-    PomperJusqua(*s, [&] { return f->btnCopierConfigTremalinVersConfigSysteme->Enabled(); });
+    auto* f = Ouvrir(sessions, attente);
+    ASSERT_NE(f, nullptr) << "the desktop did not find the dialog";
+    CliquerControle(*S, *f->rbConfigTremalin);
+    PomperJusqua(*S, [&] { return f->btnCopierConfigTremalinVersConfigSysteme->Enabled(); });
     // The button bears the shield of the program's own symbol font, not a character the machine's
     // fonts may lack.
     bouclier = f->btnCopierConfigTremalinVersConfigSysteme->Glyphe();
     legende = f->btnCopierConfigTremalinVersConfigSysteme->Caption();
-    Pomper(*s, 200);
+    Pomper(*S, 200);
     f->Fenetre().Tampon().EnregistrerPng("config_http_bouclier_gtk.png");
     // Each box shown is looked at from the loop it runs, then closed by the user's Enter.
     TTimer regard;
@@ -136,23 +157,19 @@ TEST(FicheConfigHttpGtk, LesDroitsQuiNePeuventEtreDemandesSontDitsUneFoisAvecLeF
       if (!b || b == f || b == vue) return;
       vue = b;
       boites.push_back(dynamic_cast<TVrErreur*>(b) ? "erreur" : dynamic_cast<TVrInformation*>(b) ? "information" : b->Caption());
-      boiteActive = s->FenetreActive() == b->Fenetre().Id();
+      boiteActive = S->FenetreActive() == b->Fenetre().Id();
       b->Fenetre().Tampon().EnregistrerPng("elevation_impossible_gtk.png");
-      (void)Xdotool(*s, {"key", "Return"});
+      (void)Xdotool(*S, {"key", "Return"});
     };
     regard.SetEnabled(true);
-    CliquerControle(*s, *f->btnCopierConfigTremalinVersConfigSysteme, 40);
-    Pomper(*s, 2500);
+    CliquerControle(*S, *f->btnCopierConfigTremalinVersConfigSysteme, 40);
+    Pomper(*S, 2500);
     regard.SetEnabled(false);
     f->Hide();
     f->Liberer();
   }
-  DesinstallerServicesFormes();
-  LibererApplication();
-  s.reset();
   TTestCertificatServeurTestApi::SetAdministrateur(-1);
   FicheConfigAdminDansLeProcessus() = nullptr;
-  fs::remove_all(dossier);
   EXPECT_EQ(boites, std::vector<std::string>{"erreur"});
   EXPECT_EQ(bouclier, TexteCodeChar(KCodeBouclierElevation));
   EXPECT_EQ(legende, "Copier ces paramètres vers ceux par défaut du système");
@@ -171,22 +188,12 @@ struct CasEcranConfigHttp {
   int Largeur, Hauteur, Echelle;
 };
 
-class EcransConfigHttpGtk : public testing::TestWithParam<CasEcranConfigHttp> {};
+class EcransConfigHttpGtk : public FicheConfigHttpGtk, public testing::WithParamInterface<CasEcranConfigHttp> {};
 
 TEST_P(EcransConfigHttpGtk, ChaqueSectionEstEntiereSurLEcranEtAtteinteALaSouris) {
   const CasEcranConfigHttp& cas = GetParam();
-  TServeurX x(cas.Ecran);
-  if (x.Affichage().empty()) GTEST_SKIP() << "no X server could start here (Xvfb missing or refused to run)";
-  setenv("DISPLAY", x.Affichage().c_str(), 1);
-  if (cas.Echelle > 1) setenv("GDK_SCALE", std::to_string(cas.Echelle).c_str(), 1);
-  else unsetenv("GDK_SCALE");
-  unsetenv("GDK_DPI_SCALE");
-  RecenserPersistanceParametresApplicatif();
-  const std::string dossier = DossierTemporairePrive() + "/config-http-ecrans-" + std::to_string(::getpid()) + "/";
-  fs::remove_all(dossier);
-  fs::create_directories(dossier);
-  std::unique_ptr<TSystemeFenetres> s = CreerSystemeFenetresGtk();
-  InstallerServicesFormes();
+  if (!Demarrer("config-http-ecrans", cas.Ecran, cas.Echelle))
+    GTEST_SKIP() << "no X server could start here (Xvfb missing or refused to run)";
   const TRect ecran{0, 0, cas.Largeur, cas.Hauteur};
   int ppp = 0;
   TRect fenetre;
@@ -194,16 +201,14 @@ TEST_P(EcransConfigHttpGtk, ChaqueSectionEstEntiereSurLEcranEtAtteinteALaSouris)
   bool tlsCoche = false;
   TypeGenreConfigProxyClientsHttp apresWpad = gcpConfigSysteme;
   {
-    TSessionsClientsHttp sessions(dossier, "Solvard-Test/1.0", TEnvironnementAutoProxy{}, [] { return TypeInfoProxyHttp{}; });
-    auto* f = new TFicheConfigClientsHttp(nullptr, sessions, nullptr, false);
-    f->Show();
-    Pomper(*s, 500);
-    ASSERT_TRUE(Xdotool(*s, {"search", "--sync", "--name", "Configuration HTTP", "windowfocus", "--sync", "%1"}));
-    Pomper(*s, 300);
+    TSessionsClientsHttp sessions = Sessions();
+    auto* f = Ouvrir(sessions, nullptr, false);
+    ASSERT_NE(f, nullptr) << "the desktop did not find the dialog";
+    Pomper(*S, 300);
     ppp = f->PixelsPerInch;
     fenetre = f->BoundsRect();
     const std::string capture = std::string("config_http_gtk_") + cas.Nom + ".png";
-    AttendreProgramme(*s, LancerProgramme({"import", "-display", x.Affichage(), "-window", "root", capture}));
+    AttendreProgramme(*S, LancerProgramme({"import", "-display", X->Affichage(), "-window", "root", capture}));
     const std::vector<std::pair<const char*, TControl*>> controles = {
         {"ptChoixProxy", f->ptChoixProxy},
         {"rbConfigSysteme", f->rbConfigSysteme},
@@ -228,7 +233,7 @@ TEST_P(EcransConfigHttpGtk, ChaqueSectionEstEntiereSurLEcranEtAtteinteALaSouris)
     for (const auto& [nom, c] : controles) {
       // Where the window scrolls, the user scrolls the control into view first.
       f->Defilement().ScrollInView(c);
-      Pomper(*s, 100);
+      Pomper(*S, 100);
       const TPoint o = c->ClientToScreen({0, 0});
       const TRect r = RectTaille(o.X, o.Y, c->Width(), c->Height());
       const TPoint oc = f->ClientToScreen({0, 0});
@@ -242,22 +247,18 @@ TEST_P(EcransConfigHttpGtk, ChaqueSectionEstEntiereSurLEcranEtAtteinteALaSouris)
                             std::to_string(r.Width()) + "x" + std::to_string(r.Height()));
     }
     f->Defilement().ScrollInView(f->cbAnciennesVersionsTLS);
-    Pomper(*s, 100);
-    CliquerControle(*s, *f->cbAnciennesVersionsTLS, f->cbAnciennesVersionsTLS->Height() / 2);
-    PomperJusqua(*s, [&] { return sessions.Config().FAnciennesVersionsTLS; });
+    Pomper(*S, 100);
+    CliquerControle(*S, *f->cbAnciennesVersionsTLS, f->cbAnciennesVersionsTLS->Height() / 2);
+    PomperJusqua(*S, [&] { return sessions.Config().FAnciennesVersionsTLS; });
     tlsCoche = sessions.Config().FAnciennesVersionsTLS;
     f->Defilement().ScrollInView(f->rbWpad);
-    Pomper(*s, 100);
-    CliquerControle(*s, *f->rbWpad);
-    PomperJusqua(*s, [&] { return sessions.Config().FGenreConfigProxy == gcpWpad; });
+    Pomper(*S, 100);
+    CliquerControle(*S, *f->rbWpad);
+    PomperJusqua(*S, [&] { return sessions.Config().FGenreConfigProxy == gcpWpad; });
     apresWpad = sessions.Config().FGenreConfigProxy;
     f->Hide();
     f->Liberer();
   }
-  DesinstallerServicesFormes();
-  LibererApplication();
-  s.reset();
-  fs::remove_all(dossier);
   EXPECT_EQ(ppp, 96 * cas.Echelle);
   EXPECT_GE(fenetre.Left, ecran.Left);
   EXPECT_GE(fenetre.Top, ecran.Top);

@@ -1,20 +1,22 @@
-// The program's windows on Wayland: a headless Weston (pixman renderer, a runtime folder of its
-// own) started by the test, the GTK backend on its Wayland side. The launcher's window, a message
-// box, a popup menu, a drop-down list and, at scale 2, the HTTP configuration dialog and an error box in each theme are opened; each window is found in Weston's screenshot
-// and must show what the program drew (the headless picture of the same window), and pop-ups must
-// stand where the program put them relative to their window. The compositor places top-level
-// windows itself: the test finds them wherever they are. Headless Weston has no input device, so
-// no input is sent from outside; the program's own event queue carries the keys. The screenshots
-// are kept beside the test program ("wayland_*.png"). Skipped, saying why, only when Weston
-// cannot start.
+// The program's windows on Wayland: a headless Weston started by the test (tests/EcranWayland.h),
+// the GTK backend on its Wayland side. At scale 1 the launcher's window, a message box, a popup
+// menu and a drop-down list; at scale 2 every window a user reaches from the launcher, in both
+// themes: the launcher in each state, "A propos ..." and the language choice, the password rules,
+// the message boxes and the wait window, the HTTP configuration dialog with the proxies behind
+// "...", the test results and the proxy's password box, an error box (the update settings and the
+// journal are in tests/services). Each window is found in Weston's screenshot and must show what the
+// program drew, at the size it asked for; at scale 2 the drawing is compared with its reference.
+// Pop-ups must stand where the program put them relative to their window. The compositor places
+// top-level windows itself: the test finds them wherever they are. Headless Weston has no input
+// device, so the program's own event queue carries the keys and clicks. The screenshots are kept
+// beside the test program ("wayland_*.png"). Skipped, saying why, only when Weston cannot start.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <optional>
 
-#include "BoucleGtkTest.h"
-#include "VerificationsTest.h"
+#include "EcranWayland.h"
 #include "core/AttenteApplication.h"
 #include "core/I_MessageSimple.h"
 #include "core/ImplInformationApplication.h"
@@ -39,200 +41,229 @@
 #include "shell/SessionsClientsHttpAppGraphique.h"
 #include "core/OptionsSolvard.h"
 #include "shell/LanceurSolvard.h"
-#include "weston/ServeurWayland.h"
+#include "forms/VrMerePatience.h"
+#include "shell/ContenusSelecConfigClientsHttp.h"
+#include "shell/FicheLanceurSolvard.h"
+#include "shell/FichesLanceur.h"
+#include "shell/FramesLanceur.h"
+#include "shell/Fiche_VerificationMDP.h"
+#include "listext/VrSelec.h"
+#include "net/MagasinsTemporaires.h"
+#include "platform/certstore/Magasin.h"
+#include "simhebergement/ServiceHebergementSimule.h"
 
 namespace {
 
 using namespace testsolvard;
-
-// Where APicture stands in AEcran, to the pixel: a distinctive run of one of its rows is looked
-// for, then the whole picture is compared there.
-// AIgnorees: parts of the picture that another window covers on the screen.
-std::optional<TPoint> Trouver(const TImage& AEcran, const TImage& APicture, const std::vector<TRect>& AIgnorees = {}) {
-  auto ignore = [&](int x, int y) {
-    for (const TRect& r : AIgnorees)
-      if (x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom) return true;
-    return false;
-  };
-  const int w = APicture.Width(), h = APicture.Height();
-  if (w < 8 || h < 8 || w > AEcran.Width() || h > AEcran.Height()) return std::nullopt;
-  // The row whose run of 32 pixels changes colour most often.
-  int meilleureY = h / 2, meilleurX = 0, meilleursChangements = -1;
-  const int n = std::min(32, w);
-  for (int y = 0; y < h; y += 3)
-    for (int x = 0; x + n <= w; x += 16) {
-      if (ignore(x, y) || ignore(x + n - 1, y)) continue;
-      int changements = 0;
-      for (int i = 1; i < n; ++i) changements += APicture.Couleur(x + i, y) != APicture.Couleur(x + i - 1, y);
-      if (changements > meilleursChangements) meilleursChangements = changements, meilleureY = y, meilleurX = x;
-    }
-  auto proche = [](TColor a, TColor b) {
-    return std::abs(RougeDe(a) - RougeDe(b)) <= 8 && std::abs(VertDe(a) - VertDe(b)) <= 8 &&
-           std::abs(BleuDe(a) - BleuDe(b)) <= 8;
-  };
-  for (int ey = meilleureY; ey + (h - meilleureY) <= AEcran.Height(); ++ey)
-    for (int ex = meilleurX; ex + (w - meilleurX) <= AEcran.Width(); ++ex) {
-      int i = 0;
-      while (i < n && proche(AEcran.Couleur(ex + i, ey), APicture.Couleur(meilleurX + i, meilleureY))) ++i;
-      if (i < n) continue;
-      const TPoint origine{ex - meilleurX, ey - meilleureY};
-      TImage zone = AEcran.Extraire(RectTaille(origine.X, origine.Y, w, h));
-      const TImage& attendu = APicture;
-      for (const TRect& r : AIgnorees)  // the same pixels on both sides where another window stands
-        for (int y = std::max(0, r.Top); y < std::min(h, r.Bottom); ++y)
-          for (int x = std::max(0, r.Left); x < std::min(w, r.Right); ++x) zone.SetPixel(x, y, attendu.Couleur(x, y), attendu.Alpha(x, y));
-      if (PixelsDifferents(zone, attendu) <= w * h / 200) return origine;
-    }
-  return std::nullopt;
-}
-
-template <int Echelle>
-class TEcranWayland : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (W.Prise().empty()) GTEST_SKIP() << "no Weston compositor could start here (package weston missing?)";
-    if (!EstAffichageDuProcessus("wayland:" + W.Dossier())) {
-      // This process's GTK already has another display (an X server, another compositor).
-      std::string sortie;
-      if (!ExecuterSeulDansUnAutreProcessus(sortie)) GTEST_FAIL() << "alone in a process of its own:\n" << sortie;
-      GTEST_SKIP() << "passed alone in a process of its own (this process's windows go to another display)";
-    }
-    S = CreerSystemeFenetresGtk();
-    InstallerServicesFormes();
-  }
-  void TearDown() override {
-    if (!S) return;
-    DesinstallerServicesFormes();
-    LibererApplication();
-    S.reset();
-  }
-  // Weston's picture of the whole screen, the loop running meanwhile.
-  TImage Capturer(const std::string& ANom) {
-    Pomper(*S, 300);
-    AttendreProgramme(*S, W.LancerCapture());
-    const std::string chemin = W.DerniereCapture();
-    if (chemin.empty()) return {};
-    TImage ecran = TImage::DepuisFichier(chemin);
-    ecran.EnregistrerPng("wayland_" + ANom + ".png");
-    return ecran;
-  }
-  // Whether the screen shows AForm's window as the program last drew it. The compositor shows a
-  // frame some time after the program hands it over, longer on a loaded machine, and a window may
-  // still draw again after its first frame: the screen is taken again until it shows the last
-  // drawing, for at most ten pictures.
-  bool MontreLeDernierDessin(TForm& AForm, const std::string& ANom) {
-    for (int essai = 0; essai < 10; ++essai) {
-      const TImage ecran = Capturer(ANom);
-      if (ecran.Empty()) return false;
-      if (Trouver(ecran, AForm.Fenetre().Tampon()).has_value()) return true;
-    }
-    return false;
-  }
-  // Escape pressed and released in AForm's window, through the program's own queue: there is no
-  // keyboard on this compositor.
-  void Echap(TForm& AForm) {
-    for (TGenreEvenement g : {TGenreEvenement::geToucheBas, TGenreEvenement::geToucheHaut}) {
-      TEvenementFenetre e;
-      e.Genre = g;
-      e.Fenetre = AForm.Fenetre().Id();
-      e.Touche = VK_ESCAPE;
-      S->Empiler(e);
-    }
-  }
-  // Runs the loop until AForm's window has shown a frame at its size.
-  void AttendreAffichage(TForm& AForm) {
-    PomperJusqua(*S, [&] { return AForm.Fenetre().ImagesAffichees() > 0; });
-    Pomper(*S, 300);
-  }
-
-  TServeurWayland W{Echelle};
-  TGardeEnvironnement Execution{"XDG_RUNTIME_DIR", W.Dossier().empty() ? nullptr : W.Dossier().c_str()};
-  TGardeEnvironnement Affichage{"WAYLAND_DISPLAY", W.NomPrise().c_str()};
-  TGardeEnvironnement Backend{"GDK_BACKEND", "wayland"};
-  TGardeEnvironnement X11{"DISPLAY", nullptr};
-  TGardeEnvironnement Accessibilite{"NO_AT_BRIDGE", "1"};
-  std::unique_ptr<TSystemeFenetres> S;
-};
 
 using Wayland = TEcranWayland<1>;
 // An output at scale 2: the program draws at 192 pixels per inch, one of its pixels on each pixel
 // of the screen.
 using WaylandEchelleDeux = TEcranWayland<2>;
 
+// The launcher's window as the program opens it (state 1, the connection's choice), its
+// application's information and its states registered as the program's start does, shown and drawn at the
+// output's resolution; hidden at the end.
+template <int Echelle>
+class TLanceurWayland {
+ public:
+  explicit TLanceurWayland(TEcranWayland<Echelle>& AEcran)
+      : Session(TypeInfoCreationSessionClientsHttp{"Solvard test", {}, false, false, false}),
+        Attente(CreerInterface<IAttente, TAttenteApplication>(AEcran.S.get())) {
+    auto info = CreerInterface<IInformationApplication, TInformationApplicationLanceur>(PVR_SolvardKc, false, FRANCE);
+    TSingletonDictionnaireExtensions::GetDictionnaireExtensions().AjouterExtension(IInformationApplication::IID, IPtr<IInterface>(info));
+    Fiche = Application().CreateForm<TFicheLanceurSolvard>(info);
+    Etat = IPtr<TGestionEtatApplicationTm>(::Creer<TGestionEtatApplicationTm>(Fiche, Session, Attente, info));
+    TSingletonDictionnaireExtensions::GetDictionnaireExtensions().AjouterExtension(
+        IGestionEtatApplication::IID, IPtr<IInterface>(static_cast<IInterface*>(Etat.get())));
+    Etat->ChangerEtat(1);
+    Fiche->Show();
+    AEcran.AttendreAffichage(*Fiche);
+    PomperJusqua(*AEcran.S, [&] { return Fiche->PixelsPerInch == 96 * Echelle; });
+    AEcran.AttendreAffichage(*Fiche);
+  }
+  TLanceurWayland(const TLanceurWayland&) = delete;
+  TLanceurWayland& operator=(const TLanceurWayland&) = delete;
+  ~TLanceurWayland() {
+    Fiche->Hide();
+    TSingletonDictionnaireExtensions::GetDictionnaireExtensions().SupprimerExtension(IGestionEtatApplication::IID);
+    Etat.reset();
+    TSingletonDictionnaireExtensions::GetDictionnaireExtensions().SupprimerExtension(IInformationApplication::IID);
+  }
+
+  TSessionClientsHttp Session;
+  IPtr<IAttente> Attente;
+  TFicheLanceurSolvard* Fiche = nullptr;
+  IPtr<TGestionEtatApplicationTm> Etat;
+};
+
 
 // The launcher's window on an output at scale 2 in both themes, the desktop's theme changing while
 // it is open: it is shown pixel for pixel as the program drew it, and the drawing is kept as the
-// reference of the window on that desktop (one compositor for both pictures). The band right of the
-// menus follows the theme (it stayed light).
+// reference of the window on that desktop (one compositor for every picture). The band right of the
+// menus follows the theme (it stayed light). Then the window in each state a user reaches without
+// a hosting service: the administrator's entries (clicked), the invoice number, the next
+// connections.
 TEST_F(WaylandEchelleDeux, TheLauncherAtScaleTwoInBothThemes) {
-  InstallerCouleursSystemeTheme();
-  IPtr<IGestionSkin> skin;
-  ASSERT_TRUE(TSingletonDictionnaireExtensions::TryGet(skin));
-  auto info = CreerInterface<IInformationApplication, TInformationApplicationLanceur>(PVR_SolvardKc, false, FRANCE);
-  TFicheLanceurSolvard* f = Application().CreateForm<TFicheLanceurSolvard>(info);
-  TSessionClientsHttp session(TypeInfoCreationSessionClientsHttp{"Solvard test", {}, false, false, false});
-  IPtr<IAttente> attente = CreerInterface<IAttente, TAttenteApplication>(S.get());
-  auto etat = IPtr<TGestionEtatApplicationTm>(::Creer<TGestionEtatApplicationTm>(f, session, attente, nullptr));
-  etat->ChangerEtat(1);
-  f->Show();
-  AttendreAffichage(*f);
-  PomperJusqua(*S, [&] { return f->PixelsPerInch == 192; });
-  AttendreAffichage(*f);
+  TLanceurWayland<2> l(*this);
+  TFicheLanceurSolvard* f = l.Fiche;
   EXPECT_EQ(f->PixelsPerInch, 192);
   for (bool sombre : {false, true}) {
-    SCOPED_TRACE(sombre ? "sombre" : "clair");
-    const std::string theme = sombre ? "sombre" : "clair";
-    skin->SetThemeSombre(sombre);
-    Pomper(*S, 300);
-    const TImage ecran = Capturer("lanceur_echelle2_" + theme);
-    ASSERT_FALSE(ecran.Empty()) << "no screenshot";
-    const TImage dessin = f->Fenetre().Tampon();
-    EXPECT_TRUE(Trouver(ecran, dessin).has_value()) << "the window on the screen is not the one drawn";
-    ComparerAvecReference(dessin, "wayland_echelle2_lanceur_" + theme);
+    Theme(sombre);
+    Verifier(*f, std::string("lanceur_") + (sombre ? "sombre" : "clair"));
   }
-  skin->SetThemeSombre(false);
-  f->Hide();
-  etat.reset();
-  DefinirResolveurCouleurSysteme(nullptr);
+  for (bool sombre : {false, true}) {
+    const std::string theme = sombre ? "_sombre" : "_clair";
+    Theme(sombre);
+    l.Etat->ChangerEtat(1);
+    Pomper(*S, 200);
+    auto* c = dynamic_cast<TFrameConfigurationConnexionTm*>(f->FrameCourante());
+    ASSERT_NE(c, nullptr);
+    Cliquer(*c->rbAdministrateur);
+    EXPECT_TRUE(c->rbAdministrateur->Checked()) << "the click did not reach the administrator's choice";
+    Verifier(*f, "lanceur_administrateur" + theme);
+    l.Etat->ChangerEtat(4);
+    Verifier(*f, "lanceur_numero_facture" + theme);
+    l.Etat->ChangerEtat(5);
+    Verifier(*f, "lanceur_connexions_suivantes" + theme);
+  }
+}
+
+// The windows the launcher's menu opens, on an output at scale 2 in both themes: "A propos ..."
+// (from its menu item) and the language choice. Each is shown as the program drew it and looks as
+// its reference.
+TEST_F(WaylandEchelleDeux, TheLaunchersOwnWindowsInBothThemes) {
+  TLanceurWayland<2> l(*this);
+  for (bool sombre : {false, true}) {
+    const std::string theme = sombre ? "_sombre" : "_clair";
+    Theme(sombre);
+    EXPECT_TRUE(PendantModale<TFicheAPropos>([&] { l.Fiche->CmdAPropos->Click(); },
+                                             [&](TFicheAPropos& f) { Verifier(f, "a_propos" + theme); }))
+        << "\"A propos ...\" did not show";
+    EXPECT_TRUE(PendantModale<TFicheChoixLangue>(
+        [&] {
+          TFicheChoixLangue f(l.Fiche,
+                              TypeDefinitionsLangues{{1036, 12, true, "Français", true}, {2057, 9, true, "English", false}},
+                              "/opt/solvard/bin/solvard");
+          (void)f.ShowModal();
+        },
+        [&](TFicheChoixLangue& f) { Verifier(f, "choix_langue" + theme); }))
+        << "the language choice did not show";
+  }
+}
+
+// The password rules an administrator meets at scale 2, in both themes: connected as administrator
+// to a simulated hosting service that asks for a new password of ten characters at least, the user
+// types one too short and validates; the rules open beside the launcher, shown as the program drew
+// them and as their reference, in the light theme and after the desktop went dark while they are
+// shown (their text stayed dark grey on the dark background).
+TEST_F(WaylandEchelleDeux, ThePasswordRulesInBothThemes) {
+  TMagasinsTemporaires magasins(true);
+  simhebergement::TOptionsServiceSimule options;
+  options.ForcerPersonnalisationMdP = true;
+  options.TailleMinMotDePasse = 10;
+  options.OptionsMotDePasse = 15 | 16;
+  simhebergement::TServiceHebergementSimule service(options);
+  X509_up_ref(service.Autorite().Certificat());
+  certstore::OuvrirMagasinSysteme("ROOT", false)->Ajouter(*certstore::CreerContexte(service.Autorite().Certificat()));
+  const TypeOptionsSolvard sauvees = OptionsSolvard();
+  OptionsSolvard() = OptionsSolvardParDefaut();
+  OptionsSolvard().debug = true;  // the service's addresses are taken from the options
+  OptionsSolvard().UrlWSInstallationHebergement = service.UrlInstallation();
+  OptionsSolvard().UrlWSUrlSolvard = service.UrlConsole();
+  {
+    TLanceurWayland<2> l(*this);
+    TFicheLanceurSolvard* f = l.Fiche;
+    auto saisir = [&](TEdit* AEdit, const std::string& ATexte) {
+      Cliquer(*AEdit);
+      Taper(*f, ATexte);
+      Pomper(*S, 100);
+    };
+    auto* connexion = dynamic_cast<TFrameConfigurationConnexionTm*>(f->FrameCourante());
+    ASSERT_NE(connexion, nullptr);
+    Cliquer(*connexion->rbAdministrateur);
+    saisir(connexion->EditNumeroHebergement, "4242");
+    saisir(connexion->EditIdentifiantAdmin, "martin");
+    saisir(connexion->EditMdpAdmin, "Provisoire1");
+    // No box on the way (one would be kept as a picture, then escaped).
+    const bool boite = PendantModale<TVrCustomBoiteDeDialogue>(
+        [&] {
+          Cliquer(*f->FrameLanceur->BoutonValider);
+          PomperJusqua(*S, [&] {
+            return dynamic_cast<TFrameModificationMotDePasse*>(f->FrameCourante()) != nullptr || FormeVisible<TVrCustomBoiteDeDialogue>();
+          });
+        },
+        [&](TVrCustomBoiteDeDialogue& d) { d.Fenetre().Tampon().EnregistrerPng("wayland_regles_boite_inattendue.png"); });
+    EXPECT_FALSE(boite) << "a box showed: wayland_regles_boite_inattendue.png";
+    auto* mdp = dynamic_cast<TFrameModificationMotDePasse*>(f->FrameCourante());
+    ASSERT_NE(mdp, nullptr) << "the password change did not come";
+    AttendreAffichage(*f);
+    saisir(mdp->EditNouveauMdp, "court");
+    saisir(mdp->EditConfirmationMdp, "court");
+    Cliquer(*f->FrameLanceur->BoutonValider);
+    PomperJusqua(*S, [&] { return mdp->FicheForceMotDePasse && mdp->FicheForceMotDePasse->Visible(); });
+    ASSERT_TRUE(mdp->FicheForceMotDePasse && mdp->FicheForceMotDePasse->Visible()) << "the rules did not open";
+    TForm& regles = *mdp->FicheForceMotDePasse;
+    EXPECT_EQ(regles.PixelsPerInch, 192);
+    for (bool sombre : {false, true}) {
+      Theme(sombre);
+      Verifier(regles, std::string("regles_mot_de_passe") + (sombre ? "_sombre" : "_clair"));
+    }
+  }
+  OptionsSolvard() = sauvees;
+}
+
+// The message boxes a user meets, each kind with its buttons, and the wait window, on an output at
+// scale 2 in both themes (the error box has its own case below): each is shown as the program drew
+// it and looks as its reference.
+TEST_F(WaylandEchelleDeux, TheMessageBoxesAndTheWaitWindowInBothThemes) {
+  OuvrirPrincipale();
+  struct TBoite {
+    const char* Nom;
+    uint8_t Genre;
+    uint16_t Boutons;
+  };
+  const TBoite boites[] = {{"information", 0, 12}, {"confirmation", 1, 3}, {"dialogue", 2, 12}};
+  for (bool sombre : {false, true}) {
+    const std::string theme = sombre ? "_sombre" : "_clair";
+    Theme(sombre);
+    for (const TBoite& b : boites) {
+      const bool vu = PendantModale<TVrCustomBoiteDeDialogue>(
+          [&] {
+            (void)AfficherMessageSimple(true, "Le certificat a été installé.\nVous pouvez ouvrir la console <maintenant>.",
+                                        "Installation", b.Genre, b.Boutons, nullptr, false, true, false, false);
+          },
+          [&](TVrCustomBoiteDeDialogue& d) { Verifier(d, b.Nom + theme); });
+      EXPECT_TRUE(vu) << b.Nom << " did not show";
+    }
+    TVrMerePatience w(nullptr, nullptr, nullptr, TGUID{}, "Création du certificat", VrPOAvecInterruption | VrPOPourcentageProgression);
+    w.Afficher();
+    w.SetValeur(42);
+    w.Jauge()->Arreter();
+    Verifier(w, "attente" + theme);
+    w.Masquer();
+  }
 }
 
 }  // namespace
 
 TEST_F(Wayland, TheLaunchersWindowShowsWhatTheProgramDrew) {
-  auto info = CreerInterface<IInformationApplication, TInformationApplicationLanceur>(PVR_SolvardKc, false, FRANCE);
-  TFicheLanceurSolvard* f = Application().CreateForm<TFicheLanceurSolvard>(info);
-  TSessionClientsHttp session(TypeInfoCreationSessionClientsHttp{"Solvard test", {}, false, false, false});
-  IPtr<IAttente> attente = CreerInterface<IAttente, TAttenteApplication>(S.get());
-  auto etat = IPtr<TGestionEtatApplicationTm>(::Creer<TGestionEtatApplicationTm>(f, session, attente, nullptr));
-  etat->ChangerEtat(1);
-  f->Show();
-  AttendreAffichage(*f);
+  TLanceurWayland<1> l(*this);
+  TFicheLanceurSolvard* f = l.Fiche;
   EXPECT_TRUE(MontreLeDernierDessin(*f, "lanceur")) << "the window on the screen is not the one drawn";
   EXPECT_EQ(f->Fenetre().Bornes().Width(), f->Fenetre().Tampon().Width());
 }
 
 TEST_F(Wayland, AMessageBoxShowsWhatTheProgramDrew) {
-  TForm* principale = Application().CreateForm<TForm>();
-  principale->SetCaption("Solvard principale");
-  principale->SetBounds(20, 20, 500, 300);
-  principale->Show();
-  AttendreAffichage(*principale);
-  auto garde = GarderDialogues();
-  bool vu = false, trouve = false;
-  TTimer sonde;
-  sonde.SetInterval(50);
-  sonde.OnTimer = [&] {
-    TVrCustomBoiteDeDialogue* d = FormeVisible<TVrCustomBoiteDeDialogue>();
-    if (vu || !d || d->Fenetre().ImagesAffichees() == 0) return;
-    vu = true;
-    const TImage ecran = Capturer("message");
-    trouve = !ecran.Empty() && Trouver(ecran, d->Fenetre().Tampon()).has_value();
-    Echap(*d);
-  };
-  sonde.SetEnabled(true);
-  const int32_t r = DemanderConfirmationSimple("Remplacer le certificat <actuel> ?", "Certificat");
-  sonde.SetEnabled(false);
-  garde.reset();
+  OuvrirPrincipale();
+  bool trouve = false;
+  int32_t r = mrNone;
+  const bool vu = PendantModale<TVrCustomBoiteDeDialogue>(
+      [&] { r = DemanderConfirmationSimple("Remplacer le certificat <actuel> ?", "Certificat"); },
+      [&](TVrCustomBoiteDeDialogue& d) {
+        const TImage ecran = Capturer("message");
+        trouve = !ecran.Empty() && Trouver(ecran, d.Fenetre().Tampon()).has_value();
+      });
   EXPECT_TRUE(vu);
   EXPECT_TRUE(trouve) << "the message box on the screen is not the one drawn";
   EXPECT_NE(r, mrYes);
@@ -364,6 +395,60 @@ TEST_F(WaylandEchelleDeux, TheHttpDialogIsWholeAtTwiceItsSize) {
   EXPECT_TRUE(vu) << "the window is not shown pixel for pixel as the program drew it";
 }
 
+// The HTTP configuration dialog and the windows it opens, on an output at scale 2 in both themes:
+// the dialog, the known proxies behind "..." (clicked), the results of a test and the proxy's
+// password box (typed in). Each is shown as the program drew it and looks as its reference.
+TEST_F(WaylandEchelleDeux, TheHttpDialogAndItsWindowsInBothThemes) {
+  RecenserPersistanceParametresApplicatif();
+  const std::string dossier = DossierTemporairePrive() + "/config-http-fenetres-wayland-" + std::to_string(::getpid()) + "/";
+  std::filesystem::remove_all(dossier);
+  std::filesystem::create_directories(dossier);
+  {
+    TSessionsClientsHttp sessions(dossier, "Solvard-Test/1.0", TEnvironnementAutoProxy{}, [] { return TypeInfoProxyHttp{}; });
+    (void)sessions.SetTabUrlTest({"http://exemple.fr/"});
+    (void)sessions.AjouterProxyConnu("proxy.exemple.fr:3128");
+    (void)sessions.SetProxyHttpTremalin("proxy.exemple.fr:3128");
+    (void)sessions.SetGenreConfigProxy(gcpConfigTremalin);
+    const TypeTabResultatsTestsConfigClientsHttp resultats{{UrlTestBuiltIn, etcErreurComm, "Connexion refusée (code 12029)", "", ""},
+                                                           {"http://exemple.fr/", etcSucces, "200", "", ""}};
+    for (bool sombre : {false, true}) {
+      const std::string theme = sombre ? "_sombre" : "_clair";
+      Theme(sombre);
+      auto* f = new TFicheConfigClientsHttp(nullptr, sessions, nullptr, false);
+      f->Show();
+      AttendreAffichage(*f);
+      EXPECT_EQ(f->PixelsPerInch, 192);
+      Verifier(*f, "config_http" + theme);
+      EXPECT_TRUE(PendantModale<TVrSelec>([&] { Cliquer(*f->btnProxyHttpTremalin); },
+                                          [&](TVrSelec& p) { Verifier(p, "proxies_config_http" + theme); }))
+          << "the proxies did not show";
+      f->Hide();
+      f->Liberer();
+      EXPECT_TRUE(PendantModale<TVrSelec>(
+          [&] { (void)TContenuSelecResultat::AfficherResultats(sessions, "Test de la configuration courante", resultats, true, false); },
+          [&](TVrSelec& r) { Verifier(r, "resultats_config_http" + theme); }))
+          << "the results did not show";
+      EXPECT_TRUE(PendantModale<TDlgVerificationMDP>(
+          [&] {
+            std::string identifiant, motDePasse;
+            (void)TDlgVerificationMDP::Saisir("Demande d'authentification",
+                                              "Veuillez vous authentifier auprès du serveur proxy 127.0.0.1:3128", "", identifiant,
+                                              motDePasse);
+          },
+          [&](TDlgVerificationMDP& d) {
+            AttendreAffichage(d);
+            Taper(d, "alice");
+            Touche(d, VK_RETURN);
+            Taper(d, "s3cret");
+            Pomper(*S, 200);
+            Verifier(d, "mot_de_passe_proxy" + theme);
+          }))
+          << "the password box did not show";
+    }
+  }
+  std::filesystem::remove_all(dossier);
+}
+
 // An error box on an output at scale 2, in each theme: the window on the screen is the one the
 // program laid out, at the size it asked for (the toolkit's decorations around a window are not
 // taken off its size: it was 52 logical pixels too small each way, its text cut and its right edge
@@ -375,11 +460,7 @@ TEST_P(WaylandErreurEchelleDeux, AnErrorBoxIsWholeAtTheSizeItAskedFor) {
   IPtr<IGestionSkin> skin;
   ASSERT_TRUE(TSingletonDictionnaireExtensions::TryGet(skin));
   skin->SetThemeSombre(sombre);
-  TForm* principale = Application().CreateForm<TForm>();
-  principale->SetCaption("Solvard principale");
-  principale->SetBounds(20, 20, 500, 300);
-  principale->Show();
-  AttendreAffichage(*principale);
+  OuvrirPrincipale();
   auto garde = GarderDialogues();
   bool vu = false, trouve = false;
   TRect demandees, finales;

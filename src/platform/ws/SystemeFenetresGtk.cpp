@@ -129,6 +129,7 @@ class TFenetreGtk : public TFenetreSysteme {
   void SetTitre(const std::string& ATitre) override {
     TFenetreSysteme::SetTitre(ATitre);
     gtk_window_set_title(GTK_WINDOW(FWidget), ATitre.c_str());
+    if (FTitre) gtk_label_set_text(GTK_LABEL(FTitre), ATitre.c_str());
   }
   void SetVisible(bool AVisible) override;
   void Activer() override;
@@ -255,6 +256,8 @@ class TFenetreGtk : public TFenetreSysteme {
   // The client area: our back-store is drawn here; decorations drawn by the toolkit (Wayland's
   // client-side title bar and shadow) stay outside it.
   GtkWidget* FZone;
+  // On Wayland, the title in the toolkit's title bar (null elsewhere).
+  GtkWidget* FTitre = nullptr;
   GtkIMContext* FIm;
   TSystemeGtk& FSysteme;
   // The file drag under way: the desktop's context (answered by RepondreGlisser), the files it
@@ -456,6 +459,25 @@ TFenetreGtk::TFenetreGtk(TSystemeGtk& ASysteme, uint32_t AId, TGenreFenetre AGen
                                    GDK_LEAVE_NOTIFY_MASK);
   gtk_container_add(GTK_CONTAINER(FWidget), FZone);
   gtk_widget_show(FZone);
+  // On Wayland the toolkit draws the title bar itself, and a window the user cannot resize takes
+  // the bar's natural width, which holds the whole title: a box narrower than its title (the
+  // proxy's password box at scale 2) was made wider than the program asked, a band of the
+  // toolkit's background right of what the program drew. The same compact bar, with a title that
+  // asks for no width of its own and takes the room left (ellipsized), keeps the program's width.
+  if (!EstFlottante(AGenre) && SurWayland()) {
+    GtkWidget* barre = gtk_header_bar_new();
+    gtk_header_bar_set_show_close_button(GTK_HEADER_BAR(barre), TRUE);
+    gtk_style_context_add_class(gtk_widget_get_style_context(barre), "default-decoration");
+    FTitre = gtk_label_new(nullptr);
+    gtk_label_set_ellipsize(GTK_LABEL(FTitre), PANGO_ELLIPSIZE_END);
+    gtk_label_set_single_line_mode(GTK_LABEL(FTitre), TRUE);
+    gtk_label_set_max_width_chars(GTK_LABEL(FTitre), 1);
+    gtk_widget_set_hexpand(FTitre, TRUE);
+    gtk_style_context_add_class(gtk_widget_get_style_context(FTitre), GTK_STYLE_CLASS_TITLE);
+    gtk_header_bar_set_custom_title(GTK_HEADER_BAR(barre), FTitre);
+    gtk_widget_show_all(barre);
+    gtk_window_set_titlebar(GTK_WINDOW(FWidget), barre);
+  }
   FIm = gtk_im_multicontext_new();
   g_signal_connect(FIm, "commit", Rappel(+[](GtkIMContext*, gchar* ATexte, gpointer P) {
                      auto* f = Soi<TFenetreGtk>(P);
