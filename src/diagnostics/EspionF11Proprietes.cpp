@@ -371,7 +371,12 @@ void TFicheEspionStructureF11::CreerPanneauProprietes() {
   EdFontSize->OnChange = [this](TControl*) {
     if (FEnRafraichissement) return;
     const int taille = int(EdFontSize->Value() + 0.5);
-    Appliquer([taille](TControl* C) { C->Font().SetSize(taille); C->Invalidate(); });
+    // Through the font setter, so that a control sized to its text (a button) sizes itself again.
+    Appliquer([taille](TControl* C) {
+      TFont f = C->Font();
+      f.SetSize(taille);
+      C->SetFont(f);
+    });
   };
 
   CBVScroll = coche("CBVScroll", "VScroll", 8, 44, 90);

@@ -452,6 +452,25 @@ TEST_F(ConteneursTest, GroupedButtonsStaySixPixelsApartAndNeverTooSmall) {
   EXPECT_EQ(gauche->Left() + gauche->Width() + 6, droite->Left());
 }
 
+// The caption is measured again in a bolder face of the same height, and a colour alone sizes
+// nothing.
+TEST_F(ConteneursTest, AButtonSizesItselfToABolderFontButNotToANewColour) {
+  auto* b = new TVrButton(Principale);
+  b->SetParent(Principale);
+  b->SetCaption("Enregistrer le profil");
+  const int maigre = b->Width();
+  TFont f = b->Font();
+  f.Style = fsBold;
+  b->SetFont(f);
+  EXPECT_GT(b->Width(), maigre);
+  const int gras = b->Width();
+  b->SetBounds(b->Left(), b->Top(), gras + 40, 24);
+  f.Color = clRed;
+  b->SetFont(f);
+  EXPECT_EQ(b->Width(), gras + 40);
+  EXPECT_EQ(b->Height(), 24);
+}
+
 // A window that places a button narrower than its caption does not cut the caption: the button
 // widens to it, keeping its left edge, or its right edge when anchored to the right.
 TEST_F(ConteneursTest, AButtonPlacedNarrowerThanItsCaptionWidensToIt) {
