@@ -9,6 +9,7 @@
 
 #include "VerificationsTest.h"
 #include "EnvironnementFormes.h"
+#include "core/I_MessageSimple.h"
 #include "forms/VrConteneurs.h"
 #include "forms/VrDrawingZone.h"
 #include "forms/VrGroupBox.h"
@@ -516,6 +517,42 @@ TEST_F(ConteneursTest, TheForegroundFormIsTheTopModalOneUnlessExcluded) {
   dialogue->ShowModal();
   EXPECT_EQ(vue, dialogue);
   EXPECT_EQ(exclue, Principale);
+}
+
+// A dialog made first but shown last stands above the one made after it: the desktop's stacking
+// order tells, not the order the forms were made in. A message box asked for meanwhile belongs to
+// the top one.
+TEST_F(ConteneursTest, TheForegroundFormIsTheTopOneInTheStackingOrder) {
+  auto* premier = Application().CreateForm<TVrSkinForm>(1);
+  premier->SetBounds(120, 120, 220, 120);
+  auto* second = Application().CreateForm<TVrSkinForm>(1);
+  second->SetBounds(150, 150, 220, 120);
+  TForm* vue = nullptr;
+  TForm* sansPremier = nullptr;
+  TForm* proprietaireBoite = nullptr;
+  TForm* ancreBoite = nullptr;
+  Ensuite([&] {
+    Ensuite([&] {
+      vue = FichePremierPlan(nullptr);
+      sansPremier = FichePremierPlan(premier);
+      Ensuite([&] {
+        if (auto* f = dynamic_cast<TVrSkinForm*>(Application().ActiveForm()); f && f != premier) {
+          proprietaireBoite = dynamic_cast<TForm*>(f->Owner());
+          ancreBoite = f->Ancre();
+          E.Pilote.Touche(VK_ESCAPE);
+        }
+        premier->SetModalResult(mrOk);
+        second->SetModalResult(mrOk);
+      });
+      (void)AfficherInformationSimple("Au premier plan", "Premier plan");
+    });
+    premier->ShowModal();
+  });
+  second->ShowModal();
+  EXPECT_EQ(vue, premier);
+  EXPECT_EQ(sansPremier, second);
+  EXPECT_EQ(proprietaireBoite, premier);
+  EXPECT_EQ(ancreBoite, premier) << "the box stands on the form in front";
 }
 
 TEST_F(ConteneursTest, SizesAndStackingFollowTheAlignments) {
