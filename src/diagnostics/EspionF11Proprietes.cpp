@@ -15,6 +15,7 @@
 #include "core/FragmentSgml.h"
 #include "core/I_MessageSimple.h"
 #include "core/OptionsLibrairies.h"
+#include "forms/VrUtilitairesControles.h"
 #include "forms/VrHTMLViewerMenu.h"
 #include "forms/VrComCtrls.h"
 #include "forms/VrComboBox.h"
@@ -633,6 +634,8 @@ void TFicheEspionStructureF11::Rafraichir() {
     Surimpression->Hide();
     return;
   }
+  // The control looked at is brought into view in the scrolling containers that hold it.
+  RendreVisibleDansParents(c);
   FEnRafraichissement = true;
   EdName->SetText(NomOuPlaceholder(c));
   EdClassName->SetText(NomClasseControle(c));

@@ -846,6 +846,23 @@ TEST_F(EspionStructureF11Test, TheBoxModelAndColourFieldsChangeTheSelectedContro
   OptionsLibrairiesGlobales().EspionStructureTremalin = false;
 }
 
+// The control chosen in the tree is brought into view in the scrolling box that holds it.
+TEST_F(EspionStructureF11Test, TheChosenControlIsScrolledIntoView) {
+  auto* boite = new TScrollBox(Principale);
+  boite->Name = "Defilante";
+  boite->SetParent(Principale);
+  boite->SetBounds(240, 140, 150, 80);
+  TVrButton* loin = Bouton(boite, "BtnLoin", 10, 400);
+  E.Pilote.JusquAuRepos();
+  ASSERT_EQ(boite->VertScrollBar().Position(), 0);
+  Ouvrir(BtnA);
+  Espion->SelectionnerControles({loin});
+  E.Pilote.JusquAuRepos();
+  EXPECT_GT(boite->VertScrollBar().Position(), 0);
+  EXPECT_GE(loin->Top(), 0);
+  EXPECT_LE(loin->Top() + loin->Height(), boite->ClientRect().Height()) << "the button shows whole in the box";
+}
+
 // A button sized to its caption keeps the bounds its window gave it when only its font's colour
 // changes; a larger font sizes it to its caption again.
 TEST_F(EspionStructureF11Test, TheFontColourKeepsAButtonsBoundsAndTheFontSizeResizesIt) {
