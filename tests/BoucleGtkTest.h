@@ -214,4 +214,20 @@ inline TImage CapturerEcran(TSystemeFenetres& S, const std::string& AAffichage) 
   return ecran;
 }
 
+// Starts openbox on the display of DISPLAY and waits until it has taken the screen (it names
+// itself on the root window); its process id, 0 when it did not start (or is not installed).
+inline pid_t LancerOpenbox() {
+  if (!std::filesystem::exists("/usr/bin/openbox")) return 0;
+  const pid_t gestionnaire = LancerProgramme({"openbox", "--sm-disable"});
+  if (gestionnaire <= 0) return 0;
+  const pid_t attente = LancerProgramme(
+      {"timeout", "20", "sh", "-c", "until xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; do sleep 0.05; done"});
+  int statut = 0;
+  if (attente > 0) waitpid(attente, &statut, 0);
+  if (attente > 0 && WIFEXITED(statut) && WEXITSTATUS(statut) == 0) return gestionnaire;
+  kill(gestionnaire, SIGTERM);
+  waitpid(gestionnaire, nullptr, 0);
+  return 0;
+}
+
 }  // namespace testsolvard

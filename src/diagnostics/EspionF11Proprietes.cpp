@@ -15,6 +15,7 @@
 #include "core/FragmentSgml.h"
 #include "core/I_MessageSimple.h"
 #include "core/OptionsLibrairies.h"
+#include "forms/VrUtilitairesControles.h"
 #include "forms/VrHTMLViewerMenu.h"
 #include "forms/VrComCtrls.h"
 #include "forms/VrComboBox.h"
@@ -371,7 +372,12 @@ void TFicheEspionStructureF11::CreerPanneauProprietes() {
   EdFontSize->OnChange = [this](TControl*) {
     if (FEnRafraichissement) return;
     const int taille = int(EdFontSize->Value() + 0.5);
-    Appliquer([taille](TControl* C) { C->Font().SetSize(taille); C->Invalidate(); });
+    // Through the font setter, so that a control sized to its text (a button) sizes itself again.
+    Appliquer([taille](TControl* C) {
+      TFont f = C->Font();
+      f.SetSize(taille);
+      C->SetFont(f);
+    });
   };
 
   CBVScroll = coche("CBVScroll", "VScroll", 8, 44, 90);
@@ -628,6 +634,8 @@ void TFicheEspionStructureF11::Rafraichir() {
     Surimpression->Hide();
     return;
   }
+  // The control looked at is brought into view in the scrolling containers that hold it.
+  RendreVisibleDansParents(c);
   FEnRafraichissement = true;
   EdName->SetText(NomOuPlaceholder(c));
   EdClassName->SetText(NomClasseControle(c));

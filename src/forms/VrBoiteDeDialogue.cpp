@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "forms/VrHTMLViewer.h"
+#include "forms/VrSkinPanel.h"
+#include "forms/VrUtilitairesControles.h"
+#include "platform/canvas/CanvasCairo.h"
 #include "platform/rtl/ResourceString.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Formes.h"
@@ -13,6 +16,8 @@ constexpr int KMargeHautRangee = 4;
 constexpr int KEcartBoutons = 6;
 // Without a skin each button takes this much more room in the row.
 constexpr int KSupplementBoutonSansSkin = 15;
+// The width a desktop gives a minimised window (its title and buttons), at 96 pixels per inch.
+constexpr int KLargeurFenetreMinimisee = 160;
 
 // AValeur pixels at 96 pixels per inch, at APPI, rounded.
 int AuPPI(int AValeur, int APPI) { return (AValeur * APPI * 2 + 96) / (96 * 2); }
@@ -229,8 +234,20 @@ void TVrCustomBoiteDeDialogue::AjusterTaille(bool AForcer) {
     return;
   }
   FContenu->SetVisible(true);
-  int l = TailleAuto ? FContenu->Width() : FLargeurContenu;
-  int h = TailleAuto ? FContenu->Height() : FHauteurContenu;
+  int l = FContenu->Width(), h = FContenu->Height();
+  // A frame or a form of the toolkit with children takes the room its visible children need, and
+  // is wide enough for the title beside a minimised window's buttons.
+  auto* conteneur = dynamic_cast<TWinControl*>(FContenu);
+  if (TailleAuto && conteneur && (dynamic_cast<TVrSkinFrame*>(FContenu) || dynamic_cast<TVrSkinForm*>(FContenu)) &&
+      conteneur->ControlCount() > 0) {
+    const TSize besoin = TailleSelonEnfantsAlignes(conteneur, true);
+    l = besoin.cx;
+    h = besoin.cy;
+    TImage i(1, 1);
+    TCanvasImage c(i);
+    c.Font = Font();
+    l = std::max(l, c.TextWidth(Caption()) + AuPPI(KLargeurFenetreMinimisee, ppi));
+  }
   if (AForcer) {
     l = std::max(l, AuPPI(450, ppi));
     h = std::max(h, AuPPI(80, ppi));

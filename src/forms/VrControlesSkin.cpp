@@ -7,7 +7,7 @@
 #include "graphics/VrDrawSarpFont.h"
 #include "platform/canvas/CanvasCairo.h"
 
-TVrButton::TVrButton(TComponent* AOwner) : TButton(AOwner) {
+TVrButton::TVrButton(TComponent* AOwner) : TButton(AOwner), FPoliceDimensionnee(PoliceDeMesure(Font())) {
   PreparerBouton(this);
   SetHeight(ThemeCourant().Metrique("bouton.hauteur"));
 }
@@ -41,7 +41,11 @@ void TVrButton::WndProc(TMessage& AMessage) {
     return;
   }
   TButton::WndProc(AMessage);
-  if ((AMessage.Msg == CM_TEXTCHANGED || AMessage.Msg == CM_FONTCHANGED) && FAutoSize) AjusterTaille();
+  if (!FAutoSize) return;
+  // A font change that only recolours the caption (the spy's font colour, a theme's text colour)
+  // keeps the size the window gave the button.
+  if (AMessage.Msg == CM_TEXTCHANGED || (AMessage.Msg == CM_FONTCHANGED && PoliceDeMesure(Font()) != FPoliceDimensionnee))
+    AjusterTaille();
 }
 
 const char* TVrButton::Etat() const {

@@ -45,14 +45,22 @@ class TVrButton : public TButton {
 
  private:
   int LargeurGlyphe(int AHauteurTexte) const;
+  // AFont without what leaves the caption's size alone (its colour).
+  static TFont PoliceDeMesure(TFont AFont) {
+    AFont.Color = clNone;
+    return AFont;
+  }
   std::string FGlyphe;
   // The size the caption needs (text plus margins, at least the minimum), at the current PPI.
   TSize TailleLibelle();
   bool FAutoSize = true;
   bool FDimensionnement = false;
+  // The font the button was last sized with, as far as the size depends on it (its colour does not).
+  TFont FPoliceDimensionnee;
   struct TMesure {
     std::string Libelle;
-    int Hauteur = 0, PPI = 0, Largeur = 0;
+    TFont Police;
+    int PPI = 0, Largeur = 0;
     bool Coupure = false;
     TSize Taille{};
     TSize Minimum{};  // the caption with a small margin: narrower, it would be cut

@@ -1,4 +1,5 @@
 #include "forms/VrHTMLMemoDebug.h"
+#include "forms/VrUtilitairesControles.h"
 
 #include <algorithm>
 
@@ -541,7 +542,7 @@ bool TVrHTMLMemoDebug::AfficherSourceHTML(const std::string& AHtml, TRect& ARect
   TShowSourceForm f(nullptr);
   f.Editeur->SetText(AHtml);
   f.Rappel = std::move(ARappel);
-  if (!ARect.IsEmpty()) f.SetBounds(ARect.Left, ARect.Top, ARect.Width(), ARect.Height());
+  AppliquerRectangleFenetreDebug(ARect, &f);
   const bool ok = f.ShowModal() == mrOk;
   ARect = f.BoundsRect();
   return ok;

@@ -7,6 +7,7 @@
 #include "core/ProcessusExterne.h"
 #include "forms/I_Toast.h"
 #include "forms/VrHTMLViewer.h"
+#include "forms/VrUtilitairesControles.h"
 #include "platform/fs/DossiersSysteme.h"
 #include "platform/fs/FichierAtomique.h"
 #include "platform/rtl/Format.h"
@@ -105,7 +106,7 @@ void TVrCustomHTMLViewer::AfficherDebugger(bool AOuvrir) {
           MettreAJourMenuDebugger();
         };
         f->Show();
-        if (FRectDebug.Width() > 0) f->SetBounds(FRectDebug.Left, FRectDebug.Top, FRectDebug.Width(), FRectDebug.Height());
+        AppliquerRectangleFenetreDebug(FRectDebug, f);
       }
     }
   } else if (FDebugger) {

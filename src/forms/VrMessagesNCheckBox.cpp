@@ -3,11 +3,13 @@
 #include <algorithm>
 
 #include "core/Texte.h"
+#include "forms/VrUtilitairesControles.h"
 #include "html/VrHTMLUtils.h"
 #include "platform/rtl/Texte.h"
 
 namespace {
 constexpr int KMargeGauche = 15;
+constexpr int KEcartElements = 2;
 
 bool EgalSansCasse(const std::string& a, const std::string& b) { return EgauxSansCasseAscii(a, b); }
 }  // namespace
@@ -48,14 +50,18 @@ std::string TFrameNCheckBox::CorpsHtml() const {
 // natural width.
 void TFrameNCheckBox::DisposerElements(int ALargeur) {
   FPanelCheckBox->SetWidth(ALargeur);
-  int yp = 0;
+  std::vector<TControl*> l;
   for (auto& [nom, c] : Elements) {
-    if (!c->Visible()) continue;
-    const int largeur = dynamic_cast<TVrButton*>(c) ? c->Width() : std::max(1, ALargeur - c->Left());
-    c->SetBounds(c->Left(), yp, largeur, c->Height());
-    yp += c->Height() + 2;
+    // A button keeps its natural width: its right margin takes the rest of the row.
+    if (auto* b = dynamic_cast<TVrButton*>(c)) {
+      TMargins m = b->Margins();
+      m.Right = std::max(0, ALargeur - m.Left - b->LargeurNaturelle());
+      b->SetMargins(m);
+    }
+    l.push_back(c);
   }
-  FPanelCheckBox->SetHeight(yp);
+  // Stacked from the top in list order; the panel is as high as the stack.
+  FPanelCheckBox->SetHeight(std::max(0, AjusterTailleAuContenu(l)));
 }
 
 void TFrameNCheckBox::Reconstruire() {
@@ -160,6 +166,8 @@ std::string TVrCustomNCheckBox::GetNomIemeCheckBoxVisible(int ARang) {
 
 void TVrCustomNCheckBox::Inserer(const std::string& ANom, TControl* AControle, int APosition) {
   FFrame->FPanelCheckBox->SetVisible(true);
+  AControle->SetAlignWithMargins(true);
+  AControle->SetAlign(TAlign::alTop);
   AControle->SetParent(FFrame->FPanelCheckBox);
   auto& l = FFrame->Elements;
   if (APosition >= 0 && APosition < static_cast<int>(l.size())) l.insert(l.begin() + APosition, {ANom, AControle});
@@ -182,7 +190,8 @@ void TVrCustomNCheckBox::AjouterCase(TVrCheckBox* c, const std::string& ATexte, 
   c->SetWordWrap(true);
   c->SetCaption(ATexte);
   c->OnClick = std::move(AOnClick);
-  c->SetLeft(std::max(0, ANiveau) * KMargeGauche);
+  // Each level indents by one margin; 2 pixels below each element.
+  c->SetMargins({std::max(0, ANiveau) * KMargeGauche, 0, 0, KEcartElements});
   Inserer(ANom.empty() ? ATexte : ANom, c, APosition);
   c->SetCocheSansEvenement(ACoche);
 }
@@ -192,6 +201,7 @@ void TVrCustomNCheckBox::AjouterUnBouton(const std::string& ATitre, const std::s
   auto* b = new TVrButton(FFrame);
   b->SetCaption(ATitre);
   b->SetWidth(b->LargeurNaturelle());
+  b->SetMargins({0, 0, 0, KEcartElements});
   b->OnClick = std::move(AOnClick);
   Inserer(ANom.empty() ? ATitre : ANom, b, APosition);
 }

@@ -1,5 +1,7 @@
 #include "forms/VrSkinForm.h"
 
+#include "forms/VrUtilitairesControles.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -426,11 +428,7 @@ void TVrSkinForm::AideDemandee(TControl* ASender) {
   if (OnBoutonAideTitreClick) OnBoutonAideTitreClick(ASender);
 }
 
-TForm* FichePremierPlan() {
-  TApplication& a = Application();
-  if (TForm* f = a.ActiveForm()) return f;
-  return a.MainForm();
-}
+TForm* FichePremierPlan() { return FichePremierPlan(nullptr); }
 
 // ---- scroll bars ----
 

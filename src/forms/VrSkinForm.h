@@ -217,5 +217,5 @@ class TVrSkinForm : public TForm, public ISkinnable, public IWindowForm, public 
   bool TraiterDefilement(TMessage& AMessage);
 };
 
-// The form that owns new modal windows: the active one, else the main form.
+// The form that owns new modal windows (FichePremierPlan of VrUtilitairesControles.h, excluding none).
 TForm* FichePremierPlan();

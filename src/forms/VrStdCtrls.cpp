@@ -165,7 +165,8 @@ void TVrButton::SetAutoSize(bool AValeur) {
 TSize TVrButton::TailleLibelle() {
   const int ppi = PPIDe(*this);
   const int largeur = WordWrap ? Width() : 0;
-  if (FMesure.Libelle != Caption() || FMesure.Hauteur != Font().Height || FMesure.PPI != ppi || FMesure.Coupure != WordWrap ||
+  const TFont police = PoliceDeMesure(Font());
+  if (FMesure.Libelle != Caption() || FMesure.Police != police || FMesure.PPI != ppi || FMesure.Coupure != WordWrap ||
       FMesure.Largeur != largeur) {
     TImage i(1, 1);
     TCanvasImage c(i);
@@ -174,7 +175,7 @@ TSize TVrButton::TailleLibelle() {
     c.DrawText(Caption(), mesure, DT_CALCRECT | DT_NOPREFIX | (WordWrap ? DT_WORDBREAK : 0));
     // A glyph drawn before the caption widens it by its square and the gap after it.
     const int glyphe = LargeurGlyphe(c.TextExtent(Caption()).cy);
-    FMesure = {Caption(), Font().Height, ppi, largeur, WordWrap,
+    FMesure = {Caption(), police, ppi, largeur, WordWrap,
                {std::max(mesure.Width() + glyphe + MulDiv96(2 * 15, ppi), MulDiv96(69, ppi)),
                 std::max(mesure.Height() + MulDiv96(8, ppi), MulDiv96(22, ppi))},
                {mesure.Width() + glyphe + MulDiv96(2 * 6, ppi), mesure.Height() + MulDiv96(2 * 2, ppi)}};
@@ -184,6 +185,7 @@ TSize TVrButton::TailleLibelle() {
 
 void TVrButton::AjusterTaille() {
   if (!FAutoSize) return;
+  FPoliceDimensionnee = PoliceDeMesure(Font());
   const TSize t = TailleLibelle();
   const int l = t.cx, h = t.cy;
   const int gauche = FGroupeAlignement == taRightJustify ? Left() + Width() - l : Left();

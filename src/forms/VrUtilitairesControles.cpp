@@ -28,10 +28,16 @@ TForm* FichePremierPlan(const TForm* AExclue) {
   TApplication& a = Application();
   TForm* principale = a.MainForm();
   if (principale && principale->FenetreCreee()) {
-    // The forms made later stand above the earlier ones.
+    // Up the desktop's stacking order from the main form's window (from the bottom when it is not
+    // shown): the top-most modal form.
+    TSystemeFenetres* systeme = TSystemeFenetres::Courant();
+    const std::vector<uint32_t> pile = systeme ? systeme->OrdreEmpilement() : std::vector<uint32_t>{};
+    auto it = std::find(pile.begin(), pile.end(), principale->Fenetre().Id());
+    it = it == pile.end() ? pile.begin() : it + 1;
     TForm* dessus = nullptr;
-    for (TForm* f : a.Formes())
-      if (f != AExclue && f != principale && f->Visible() && CompteCommeModale(f)) dessus = f;
+    for (; it != pile.end(); ++it)
+      for (TForm* f : a.Formes())
+        if (f->FenetreCreee() && f->Fenetre().Id() == *it && f != AExclue && f->Visible() && CompteCommeModale(f)) dessus = f;
     return dessus ? dessus : principale;
   }
   TForm* active = a.ActiveForm();

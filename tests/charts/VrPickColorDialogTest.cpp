@@ -246,20 +246,23 @@ TEST_F(PickColorDialogTest, TheFieldsStepWithinTheirRangeAndTheHexadecimalFieldF
 }
 
 // The picker opens over the form in front, whoever owns the dialog.
+// Over the modal window in front (a picker opened from a dialog).
 TEST_F(PickColorDialogTest, ThePickerOpensOverTheFormInFront) {
   TForm* devant = Application().CreateForm<TVrSkinForm>(0);
   devant->SetBounds(200, 200, 300, 200);
-  devant->Show();
-  E.Pilote.JusquAuRepos();
   TVrColorDialog c(Principale);
   TComponent* proprietaire = nullptr;
+  bool choisi = true;
   Ensuite([&] {
-    E.Pilote.JusquAuRepos();
-    proprietaire = Dialogue()->Owner();
-    E.Pilote.Touche(VK_ESCAPE);
+    Ensuite([&] {
+      E.Pilote.JusquAuRepos();
+      proprietaire = Dialogue()->Owner();
+      E.Pilote.Touche(VK_ESCAPE);
+    });
+    choisi = c.Execute();
+    devant->SetModalResult(mrOk);
   });
-  EXPECT_FALSE(c.Execute());
+  devant->ShowModal();
+  EXPECT_FALSE(choisi);
   EXPECT_EQ(proprietaire, devant);
-  devant->Hide();
-  E.Pilote.JusquAuRepos();
 }

@@ -846,6 +846,57 @@ TEST_F(EspionStructureF11Test, TheBoxModelAndColourFieldsChangeTheSelectedContro
   OptionsLibrairiesGlobales().EspionStructureTremalin = false;
 }
 
+// The control chosen in the tree is brought into view in the scrolling box that holds it.
+TEST_F(EspionStructureF11Test, TheChosenControlIsScrolledIntoView) {
+  auto* boite = new TScrollBox(Principale);
+  boite->Name = "Defilante";
+  boite->SetParent(Principale);
+  boite->SetBounds(240, 140, 150, 80);
+  TVrButton* loin = Bouton(boite, "BtnLoin", 10, 400);
+  E.Pilote.JusquAuRepos();
+  ASSERT_EQ(boite->VertScrollBar().Position(), 0);
+  Ouvrir(BtnA);
+  Espion->SelectionnerControles({loin});
+  E.Pilote.JusquAuRepos();
+  EXPECT_GT(boite->VertScrollBar().Position(), 0);
+  EXPECT_GE(loin->Top(), 0);
+  EXPECT_LE(loin->Top() + loin->Height(), boite->ClientRect().Height()) << "the button shows whole in the box";
+}
+
+// A button sized to its caption keeps the bounds its window gave it when only its font's colour
+// changes; a larger font sizes it to its caption again.
+TEST_F(EspionStructureF11Test, TheFontColourKeepsAButtonsBoundsAndTheFontSizeResizesIt) {
+  OptionsLibrairiesGlobales().EspionStructureTremalin = true;  // the colour dialog's hexadecimal field
+  Ouvrir(BtnA);
+  const TRect avant = BtnA->BoundsRect();
+  ASSERT_EQ(avant, RectTaille(10, 10, 100, 26));
+  bool vu = false;
+  Application().OnIdle = [&](bool&) {
+    auto* d = dynamic_cast<TVrPickColorDialog*>(Application().ActiveForm());
+    if (!d || vu) return;
+    vu = true;
+    Remplacer(d->EdHexColor, "0000FF");
+    Cliquer(d->Bouton(VrBOK));
+  };
+  E.Pilote.DoubleCliquer(TEcranVirtuel::Centre(*Espion->EdFtClr));
+  E.Pilote.JusquAuRepos();
+  Application().OnIdle = nullptr;
+  ASSERT_TRUE(vu);
+  EXPECT_EQ(BtnA->Font().Color, TColor(0x0000FF));
+  EXPECT_EQ(BtnA->BoundsRect(), avant) << "a new colour leaves the size alone";
+
+  Remplacer(Espion->EdFontSize, "9");
+  EXPECT_EQ(BtnA->Font().Size(), 9);
+  // As large as a button of that font and caption made afresh.
+  TVrButton temoin(nullptr);
+  temoin.SetCaption(BtnA->Caption());
+  temoin.SetFont(BtnA->Font());
+  // Right-aligned, it keeps its right edge.
+  EXPECT_EQ(BtnA->BoundsRect(), Rect(avant.Right - temoin.Width(), 10, avant.Right, 10 + temoin.Height()))
+      << "the new size sizes the button again";
+  OptionsLibrairiesGlobales().EspionStructureTremalin = false;
+}
+
 // AlignWithMargins and the margins, edited for an aligned panel, place it again; the size
 // constraints show in the report until the tree's menu removes them from the windowed controls.
 TEST_F(EspionStructureF11Test, TheMarginsPlaceTheAlignedControlAndTheMenuRemovesTheSizeConstraints) {

@@ -1,11 +1,14 @@
 // Where a dialog box puts its content and its button row once shown, and how wide its buttons keep
 // it, on the headless screen.
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
 #include "VerificationsTest.h"
 #include "EnvironnementFormes.h"
+#include "forms/VrSkinPanel.h"
+#include "platform/canvas/CanvasCairo.h"
 
 namespace {
 
@@ -54,5 +57,57 @@ INSTANTIATE_TEST_SUITE_P(
         // A narrow content: the dialog stays as wide as its buttons need.
         CasPlacement{"ContenuEtroitEtTroisBoutons", 40, 20, BoutonsBD({VrBYes, VrBNo, VrBCancel}), Rect(8, 13, 48, 33), 0, 77}),
     testsolvard::NomDuCas());
+
+}  // namespace
+
+namespace {
+
+// A frame of the toolkit as content takes the room its visible aligned children need, and the
+// dialog is wide enough for its title beside a minimised window's buttons (160 pixels).
+struct CasTailleAuto {
+  const char* Nom;
+  const char* Titre;
+  bool TailleAuto;
+};
+
+class TailleAutoDialogueTest : public FormesTest, public ::testing::WithParamInterface<CasTailleAuto> {};
+
+TEST_P(TailleAutoDialogueTest, AFrameTakesTheSizeOfItsAlignedChildrenAndTheTitleItsRoom) {
+  const CasTailleAuto& c = GetParam();
+  auto cadre = std::make_unique<TVrSkinFrame>(nullptr);
+  cadre->SetBounds(0, 0, 100, 30);
+  auto* haut = new TVrSkinPanel(cadre.get());
+  haut->SetParent(cadre.get());
+  haut->SetBounds(0, 0, 100, 70);
+  haut->SetAlign(TAlign::alTop);
+  auto* cache = new TVrSkinPanel(cadre.get());
+  cache->SetParent(cadre.get());
+  cache->SetBounds(0, 0, 600, 400);
+  cache->SetAlign(TAlign::alTop);
+  cache->SetVisible(false);
+  TVrBoiteDeDialogueGenerale d(Principale, BoutonsBD({VrBOK}), c.Titre, cadre.get());
+  if (!c.TailleAuto) d.SetTailleContenu(100, 30);
+  d.AjusterTaille(false);
+  d.Show();
+  E.Pilote.JusquAuRepos();
+  TImage i(1, 1);
+  TCanvasImage mesure(i);
+  mesure.Font = d.Font();
+  const int titre = mesure.TextWidth(c.Titre) + 160;
+  if (c.TailleAuto) {
+    EXPECT_EQ(cadre->Width(), std::max(100, titre));
+    EXPECT_EQ(cadre->Height(), 70) << "the hidden child counts for nothing";
+  } else {
+    EXPECT_EQ(cadre->Width(), 100) << "the size given stays";
+    EXPECT_EQ(cadre->Height(), 30);
+  }
+  d.Hide();
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogue, TailleAutoDialogueTest,
+                         ::testing::Values(CasTailleAuto{"TitreCourt", "Essai", true},
+                                           CasTailleAuto{"TitreLong", "Un titre bien plus long que le cadre et son enfant", true},
+                                           CasTailleAuto{"TailleDonnee", "Essai", false}),
+                         testsolvard::NomDuCas());
 
 }  // namespace

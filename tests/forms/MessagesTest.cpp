@@ -334,6 +334,37 @@ TEST_F(FormesTest, CheckBoxesAddedAtPositionZeroComeInReverseOrder) {
   EXPECT_TRUE(d.Cadre()->FCheckBoxBas->Visible());
 }
 
+// The elements stand one below the other in list order, a level indented by 15 pixels, and Tab goes
+// through them in that order, whatever order they were added in.
+TEST_F(FormesTest, CheckBoxesAreStackedAndTabbedInListOrder) {
+  TVrConfirmationNCheckBox d(Principale, BoutonsBD({VrBYes, VrBNo}));
+  d.NCheck().SetTextePrincipal("Choisir");
+  d.NCheck().AjouterUneCheckBox("Un", 0, "un", 0, false, nullptr);
+  d.NCheck().AjouterUneCheckBox("Deux", 0, "deux", 0, true, nullptr);
+  d.NCheck().AjouterUneCheckBox("Trois", 1, "trois", 5, false, nullptr);
+  TControl* un = d.Cadre()->Element("un");
+  TControl* deux = d.Cadre()->Element("deux");
+  TControl* trois = d.Cadre()->Element("trois");
+  ASSERT_TRUE(un && deux && trois);
+  EXPECT_EQ(deux->Top(), 0);
+  EXPECT_EQ(un->Top(), deux->Top() + deux->Height() + 2);
+  EXPECT_EQ(trois->Top(), un->Top() + un->Height() + 2);
+  EXPECT_EQ(trois->Left(), un->Left() + 15);
+  TWinControl* apresDeux = nullptr;
+  TWinControl* apresUn = nullptr;
+  Ensuite([&] {
+    static_cast<TWinControl*>(deux)->SetFocus();
+    E.Pilote.Touche(VK_TAB);
+    apresDeux = d.ActiveControl();
+    E.Pilote.Touche(VK_TAB);
+    apresUn = d.ActiveControl();
+    E.Pilote.Touche(VK_ESCAPE);
+  });
+  (void)d.ShowModal();
+  EXPECT_EQ(apresDeux, un);
+  EXPECT_EQ(apresUn, trois);
+}
+
 // The body's texts and elements read back as they were filled, and an element can be disabled or
 // given another click handler by its name.
 TEST_F(FormesTest, ABodysTextsAndElementsReadBackAndChangeByName) {

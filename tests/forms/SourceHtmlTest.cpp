@@ -212,6 +212,21 @@ TEST_F(SourceHtmlTest, TheSourceWindowSendsTheEditedTextBackOnApply) {
   EXPECT_FALSE(M->AfficherSourceHTML("<b>gras</b>", r, nullptr));
 }
 
+// The source window comes back where the user left it (its kind would centre it on the screen).
+TEST_F(SourceHtmlTest, TheSourceWindowOpensWhereItWasLeft) {
+  TRect r = RectTaille(50, 60, 500, 300);
+  TRect vue;
+  Ensuite([&] {
+    auto* f = dynamic_cast<TShowSourceForm*>(Application().ActiveForm());
+    ASSERT_NE(f, nullptr);
+    vue = f->BoundsRect();
+    E.Pilote.Touche(VK_ESCAPE);
+  });
+  EXPECT_FALSE(M->AfficherSourceHTML("<b>gras</b>", r, nullptr));
+  EXPECT_EQ(vue, RectTaille(50, 60, 500, 300));
+  EXPECT_EQ(r, RectTaille(50, 60, 500, 300)) << "handed back where it was";
+}
+
 TEST_F(SourceHtmlTest, EscapeFirstClosesTheCompletionListThenTheSourceWindow) {
   TRect r;
   bool ouverte = false, listeVisible = true;

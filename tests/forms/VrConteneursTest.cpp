@@ -9,6 +9,7 @@
 
 #include "VerificationsTest.h"
 #include "EnvironnementFormes.h"
+#include "core/I_MessageSimple.h"
 #include "forms/VrConteneurs.h"
 #include "forms/VrDrawingZone.h"
 #include "forms/VrGroupBox.h"
@@ -452,6 +453,25 @@ TEST_F(ConteneursTest, GroupedButtonsStaySixPixelsApartAndNeverTooSmall) {
   EXPECT_EQ(gauche->Left() + gauche->Width() + 6, droite->Left());
 }
 
+// The caption is measured again in a bolder face of the same height, and a colour alone sizes
+// nothing.
+TEST_F(ConteneursTest, AButtonSizesItselfToABolderFontButNotToANewColour) {
+  auto* b = new TVrButton(Principale);
+  b->SetParent(Principale);
+  b->SetCaption("Enregistrer le profil");
+  const int maigre = b->Width();
+  TFont f = b->Font();
+  f.Style = fsBold;
+  b->SetFont(f);
+  EXPECT_GT(b->Width(), maigre);
+  const int gras = b->Width();
+  b->SetBounds(b->Left(), b->Top(), gras + 40, 24);
+  f.Color = clRed;
+  b->SetFont(f);
+  EXPECT_EQ(b->Width(), gras + 40);
+  EXPECT_EQ(b->Height(), 24);
+}
+
 // A window that places a button narrower than its caption does not cut the caption: the button
 // widens to it, keeping its left edge, or its right edge when anchored to the right.
 TEST_F(ConteneursTest, AButtonPlacedNarrowerThanItsCaptionWidensToIt) {
@@ -497,6 +517,42 @@ TEST_F(ConteneursTest, TheForegroundFormIsTheTopModalOneUnlessExcluded) {
   dialogue->ShowModal();
   EXPECT_EQ(vue, dialogue);
   EXPECT_EQ(exclue, Principale);
+}
+
+// A dialog made first but shown last stands above the one made after it: the desktop's stacking
+// order tells, not the order the forms were made in. A message box asked for meanwhile belongs to
+// the top one.
+TEST_F(ConteneursTest, TheForegroundFormIsTheTopOneInTheStackingOrder) {
+  auto* premier = Application().CreateForm<TVrSkinForm>(1);
+  premier->SetBounds(120, 120, 220, 120);
+  auto* second = Application().CreateForm<TVrSkinForm>(1);
+  second->SetBounds(150, 150, 220, 120);
+  TForm* vue = nullptr;
+  TForm* sansPremier = nullptr;
+  TForm* proprietaireBoite = nullptr;
+  TForm* ancreBoite = nullptr;
+  Ensuite([&] {
+    Ensuite([&] {
+      vue = FichePremierPlan(nullptr);
+      sansPremier = FichePremierPlan(premier);
+      Ensuite([&] {
+        if (auto* f = dynamic_cast<TVrSkinForm*>(Application().ActiveForm()); f && f != premier) {
+          proprietaireBoite = dynamic_cast<TForm*>(f->Owner());
+          ancreBoite = f->Ancre();
+          E.Pilote.Touche(VK_ESCAPE);
+        }
+        premier->SetModalResult(mrOk);
+        second->SetModalResult(mrOk);
+      });
+      (void)AfficherInformationSimple("Au premier plan", "Premier plan");
+    });
+    premier->ShowModal();
+  });
+  second->ShowModal();
+  EXPECT_EQ(vue, premier);
+  EXPECT_EQ(sansPremier, second);
+  EXPECT_EQ(proprietaireBoite, premier);
+  EXPECT_EQ(ancreBoite, premier) << "the box stands on the form in front";
 }
 
 TEST_F(ConteneursTest, SizesAndStackingFollowTheAlignments) {

@@ -16,6 +16,7 @@
 #include "forms/I_Toast.h"
 #include "forms/Theme.h"
 #include "forms/VrHTMLViewer.h"
+#include "forms/VrSkinForm.h"
 #include "forms/VrListBox.h"
 #include "forms/VrPopupMenu.h"
 #include "platform/fs/DossiersSysteme.h"
@@ -667,7 +668,8 @@ struct TFauxRegistre : TObjetInterfacable, IInstanciateursServicesComposants, II
   IPtr<IInterface> InstanciateurSearchPopupMenuItem() override { return nullptr; }
   IPtr<IHtmlTVDebugger> CreerDebugger(TControl*) override {
     ++Creations;
-    TForm* f = Application().CreateForm<TForm>();
+    // A skinned window, as the program's debugger is: it comes back where it was left.
+    TForm* f = Application().CreateForm<TVrSkinForm>(0);
     f->SetBounds(0, 0, 200, 100);
     return CreerInterface<IHtmlTVDebugger, TFauxDebugger>(f);
   }

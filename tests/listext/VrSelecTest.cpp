@@ -658,13 +658,25 @@ TEST_F(VrSelecTaillesTest, UneFenetreQuiGranditPlusQueLEcranRemontePuisNeGardeQu
   });
 }
 
+// The window belongs to the modal window in front; a window in front that is not modal leaves it
+// to the main form, as does the modal one once closed.
 TEST_F(VrSelecEcranTest, LaFenetreAppartientALaFicheDuPremierPlan) {
   std::unique_ptr<TForm> autre = ActiverAutreFenetre();
   ASSERT_EQ(Application().ActiveForm(), autre.get());
   {
     TVrSelec f("Villes", {120, 120, 200, 140});
-    EXPECT_EQ(f.Owner(), autre.get());
+    EXPECT_EQ(f.Owner(), Principale) << "a window in front that is not modal";
   }
+  autre->Hide();
+  E.Pilote.JusquAuRepos();
+  TComponent* proprietaire = nullptr;
+  Ensuite([&] {
+    TVrSelec f("Villes", {120, 120, 200, 140});
+    proprietaire = f.Owner();
+    autre->SetModalResult(mrOk);
+  });
+  autre->ShowModal();
+  EXPECT_EQ(proprietaire, autre.get());
   autre.reset();
   E.Pilote.JusquAuRepos();
   // Back to the main form once the other window is gone.

@@ -52,14 +52,8 @@ TEST_P(MenuLanceurGtk, AClickElsewhereOrOnTheCaptionClosesTheMenuWithoutChoosing
   pid_t gestionnaire = 0;
   if (cas.Openbox) {
     if (!std::filesystem::exists("/usr/bin/openbox")) GTEST_SKIP() << "openbox is not installed";
-    gestionnaire = LancerProgramme({"openbox", "--sm-disable"});
-    ASSERT_GT(gestionnaire, 0);
-    // Until the window manager has taken the screen (it names itself on the root window).
-    const pid_t attente = LancerProgramme(
-        {"timeout", "20", "sh", "-c", "until xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; do sleep 0.05; done"});
-    int statut = 0;
-    if (attente > 0) waitpid(attente, &statut, 0);
-    ASSERT_TRUE(WIFEXITED(statut) && WEXITSTATUS(statut) == 0) << "openbox did not start";
+    gestionnaire = LancerOpenbox();
+    ASSERT_GT(gestionnaire, 0) << "openbox did not start";
   }
   std::unique_ptr<TSystemeFenetres> s = CreerSystemeFenetresGtk();
   InstallerServicesFormes();

@@ -255,6 +255,8 @@ class TSystemeFenetres : public TBoucleEvenements {
   virtual TShiftState ModificateursEnfonces() const = 0;
   // The window that has the keyboard (0: none of ours).
   virtual uint32_t FenetreActive() const = 0;
+  // The program's framed windows shown, in the desktop's stacking order, the bottom one first.
+  virtual std::vector<uint32_t> OrdreEmpilement() const = 0;
   // The clipboard: text, and optionally the same content as HTML.
   virtual void EcrirePressePapiers(const std::string& ATexte, const std::string& AHtml = {}) = 0;
   virtual std::string LirePressePapiers() = 0;

@@ -5,6 +5,7 @@
 #include <gdk/gdkwayland.h>
 #endif
 
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
@@ -345,6 +346,7 @@ class TSystemeGtk : public TSystemeFenetres {
     return EtatShift(etat);
   }
   uint32_t FenetreActive() const override { return FActive; }
+  std::vector<uint32_t> OrdreEmpilement() const override;
   void EcrirePressePapiers(const std::string& ATexte, const std::string& AHtml) override {
     GtkClipboard* c = gtk_clipboard_get(GDK_SELECTION_CLIPBOARD);
     if (AHtml.empty()) {
@@ -402,6 +404,8 @@ class TSystemeGtk : public TSystemeFenetres {
   uint32_t DerniereFenetreMontree(uint32_t AExclue);
   std::map<uint32_t, TFenetreGtk*> FFenetres;
   std::vector<uint32_t> FOrdreMontrees;
+  // The framed windows in the order they were shown or took the keyboard, the last one last.
+  std::vector<uint32_t> FOrdreActivation;
   // X11: the pop-ups shown, in that order; the last one holds the pointer.
   std::vector<uint32_t> FPopupsMontres;
   // The window the pointer events routed by CibleSaisie went to last.
@@ -614,6 +618,8 @@ TFenetreGtk::TFenetreGtk(TSystemeGtk& ASysteme, uint32_t AId, TGenreFenetre AGen
     e.Genre = E->in ? TGenreEvenement::geFocusEntree : TGenreEvenement::geFocusSortie;
     if (E->in) {
       f->FSysteme.FActive = f->Id();
+      std::erase(f->FSysteme.FOrdreActivation, f->Id());
+      f->FSysteme.FOrdreActivation.push_back(f->Id());
       gtk_im_context_focus_in(f->FIm);
     } else {
       if (f->FSysteme.FActive == f->Id()) f->FSysteme.FActive = 0;
@@ -763,6 +769,7 @@ void TFenetreGtk::InstallerCibleFichiers() {
 TFenetreGtk::~TFenetreGtk() {
   FSysteme.FFenetres.erase(FId);
   std::erase(FSysteme.FOrdreMontrees, FId);
+  std::erase(FSysteme.FOrdreActivation, FId);
   std::erase(FSysteme.FPopupsMontres, FId);
   if (FSysteme.FSousSaisie == FId) FSysteme.FSousSaisie = 0;
   if (FSysteme.FActive == FId) FSysteme.FActive = 0;
@@ -908,6 +915,30 @@ void TFenetreGtk::SignalerEchelle() {
   FSysteme.Emettre(std::move(e));
 }
 
+std::vector<uint32_t> TSystemeGtk::OrdreEmpilement() const {
+  std::vector<uint32_t> l;
+  auto montree = [this](uint32_t AId) {
+    auto f = FFenetres.find(AId);
+    return f != FFenetres.end() && f->second->Visible() && !EstFlottante(f->second->Genre());
+  };
+  // X11 under a window manager: its stacking list (_NET_CLIENT_LIST_STACKING), which GDK reads;
+  // none without a manager, nor on Wayland, where a client never learns the stacking.
+  GdkScreen* ecran = SurWayland() ? nullptr : gdk_screen_get_default();
+  if (GList* pile = ecran ? gdk_screen_get_window_stack(ecran) : nullptr) {
+    for (GList* e = pile; e; e = e->next) {
+      auto* g = static_cast<GdkWindow*>(e->data);
+      for (const auto& [id, f] : FFenetres)
+        if (montree(id) && gtk_widget_get_window(f->FWidget) == g) l.push_back(id);
+      g_object_unref(g);
+    }
+    g_list_free(pile);
+  }
+  // Else by activation; a window the manager does not list yet has just been shown: on top.
+  for (uint32_t id : FOrdreActivation)
+    if (montree(id) && std::find(l.begin(), l.end(), id) == l.end()) l.push_back(id);
+  return l;
+}
+
 uint32_t TSystemeGtk::DerniereFenetreMontree(uint32_t AExclue) {
   for (auto it = FOrdreMontrees.rbegin(); it != FOrdreMontrees.rend(); ++it) {
     auto f = FFenetres.find(*it);
@@ -997,6 +1028,8 @@ void TFenetreGtk::SetVisible(bool AVisible) {
       gtk_window_present(GTK_WINDOW(FWidget));
       std::erase(FSysteme.FOrdreMontrees, FId);
       FSysteme.FOrdreMontrees.push_back(FId);
+      std::erase(FSysteme.FOrdreActivation, FId);
+      FSysteme.FOrdreActivation.push_back(FId);
     }
   } else {
     FMasquageDemande = true;

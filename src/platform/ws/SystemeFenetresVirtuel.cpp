@@ -55,8 +55,11 @@ class TFenetreVirtuelle : public TFenetreSysteme {
     }
   }
   void Activer() override {
-    if (!FVisible || FSysteme.FActive == FId) return;
-    if (FGenre == TGenreFenetre::gfPopup || FGenre == TGenreFenetre::gfBulle) return;
+    if (!FVisible || FGenre == TGenreFenetre::gfPopup || FGenre == TGenreFenetre::gfBulle) return;
+    // As a desktop does, the window activated comes above the others.
+    std::erase(FSysteme.FOrdre, FId);
+    FSysteme.FOrdre.push_back(FId);
+    if (FSysteme.FActive == FId) return;
     if (FSysteme.FActive) {
       if (auto* f = FSysteme.Fenetre(FSysteme.FActive)) static_cast<TFenetreVirtuelle*>(f)->Focus(false);
     }
@@ -114,6 +117,14 @@ TFenetreSysteme* TSystemeFenetresVirtuel::FenetreAuPoint(TPoint AEcran) const {
     }
   }
   return nullptr;
+}
+
+std::vector<uint32_t> TSystemeFenetresVirtuel::OrdreEmpilement() const {
+  std::vector<uint32_t> l;
+  for (uint32_t id : FOrdre)
+    if (const TFenetreSysteme* f = Fenetre(id); f->Genre() == TGenreFenetre::gfPrincipale || f->Genre() == TGenreFenetre::gfDialogue)
+      l.push_back(id);
+  return l;
 }
 
 int TSystemeFenetresVirtuel::NombrePresentations(uint32_t AId) const {

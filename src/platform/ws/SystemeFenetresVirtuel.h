@@ -42,6 +42,7 @@ class TSystemeFenetresVirtuel : public TSystemeFenetres {
   // The visible window under a screen point, topmost first (pop-ups and hints above the others).
   TFenetreSysteme* FenetreAuPoint(TPoint AEcran) const;
   uint32_t FenetreActive() const override { return FActive; }
+  std::vector<uint32_t> OrdreEmpilement() const override;
   // Number of times each window presented a part of its back-store (tests of the paint step).
   int NombrePresentations(uint32_t AId) const;
   // The window the desktop is moving with the mouse (0: none).
