@@ -426,6 +426,13 @@ void TVrSkinForm::AideDemandee(TControl* ASender) {
 
 TForm* FichePremierPlan() {
   TApplication& a = Application();
+  // The modal window the user works in: a modal form disables the others shown, so the innermost
+  // is the one still enabled. The desktop may report another window active meanwhile (the main
+  // one, once a wait over the dialog ended), which would put a new box under the dialog.
+  TForm* modale = nullptr;
+  for (TForm* f : a.Formes())
+    if (f->Modal() && f->Visible() && f->Enabled()) modale = f;
+  if (modale) return modale;
   if (TForm* f = a.ActiveForm()) return f;
   return a.MainForm();
 }

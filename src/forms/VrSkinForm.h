@@ -215,5 +215,6 @@ class TVrSkinForm : public TForm, public ISkinnable, public IWindowForm, public 
   bool TraiterDefilement(TMessage& AMessage);
 };
 
-// The form that owns new modal windows: the active one, else the main form.
+// The form that owns new modal windows: the innermost modal one shown, else the active one, else
+// the main form.
 TForm* FichePremierPlan();
