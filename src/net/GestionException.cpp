@@ -93,4 +93,12 @@ std::string FormaterMessageException(const std::exception& E) {
   return r;
 }
 
+std::string TexteEchecRequete(const std::exception& E) {
+  const auto* w = dynamic_cast<const EExceptionWinhttp*>(&E);
+  if (!w || w->Code() == 0) return E.what();
+  std::string technique = E.what();
+  technique = technique.substr(0, technique.find('\r'));
+  return LoadResString(ExceptionWinhttp_RS_EchecRequete) + " : " + DetailsEchecTransport(w->Code(), technique, w->Cause());
+}
+
 void DefinirCommandeConfigurationHttpDisponible(bool ADisponible) { GCommandeConfigurationHttp.store(ADisponible); }

@@ -29,6 +29,11 @@ RESOURCESTRING(GestionException_RS_CauseReponseInvalide, "réponse du serveur in
 // shows it.
 std::string FormaterMessageException(const std::exception& E);
 
+// A failure as one line of plain text (a cell of the configuration tests' results): a transport
+// failure reads "Échec de la requête http : <cause> (<what the transport met>)", without the
+// Windows stage and code it is numbered by; any other failure, its message.
+std::string TexteEchecRequete(const std::exception& E);
+
 // Whether the advice of a transport failure may point to "Configuration > Configuration HTTP..."
 // (false until the program says its menu has the command).
 void DefinirCommandeConfigurationHttpDisponible(bool ADisponible);

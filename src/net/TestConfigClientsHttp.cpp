@@ -3,6 +3,7 @@
 #include "core/AttenteBloquante.h"
 #include "core/GestionIcu.h"
 #include "core/UrlDecomposee.h"
+#include "net/GestionException.h"
 #include "platform/rtl/Format.h"
 
 namespace {
@@ -181,7 +182,7 @@ void TTraitementTestElemConfigClientsHttp::Executer(TThreadConfigClientsHttp& AT
         FormatRes(TraitementTestElemConfigClientsHttp_RS_CodeHttp_SS, {code, requete.StrStatutReponse()});
   } catch (const std::exception& e) {
     FResultatTravail.Etat = etcErreurComm;
-    FResultatTravail.InfoCompl = e.what();
+    FResultatTravail.InfoCompl = TexteEchecRequete(e);
   }
 }
 

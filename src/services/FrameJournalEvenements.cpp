@@ -455,6 +455,8 @@ TFrameJournalDesEvenements::TFrameJournalDesEvenements(TComponent* AOwner) : TVr
   BtnAssistance = new TVrFlatBoutonImage(PanelBas);
   BtnAssistance->SetParent(PanelBas);
   BtnAssistance->SetBounds(8, 6, 28, 28);
+  // One envelope, not a strip of the six states.
+  BtnAssistance->ButtonStates = bs1Etat;
   BtnAssistance->SetImageRessource("EnvoyerJournalSav");
   BtnAssistance->Hint = LoadResString(FrameJournalEvenements_RS_HintAssistance);
   BtnAssistance->ShowHint = true;

@@ -117,7 +117,9 @@ bool TInstanciateurSearchPopupMenuItem::DoSearch(TPopupMenu* AMenu) {
 }
 
 TVrToastForm::TVrToastForm(TControl* AProprietaire)
-    : TForm(FormeDe(AProprietaire) ? FormeDe(AProprietaire) : Application().MainForm(), TGenreFenetre::gfPopup),
+    // A floating window like a hint's, not a pop-up: a pop-up takes the pointer (its grab) and the
+    // clicks meant for the windows around it while it shows.
+    : TForm(FormeDe(AProprietaire) ? FormeDe(AProprietaire) : Application().MainForm(), TGenreFenetre::gfBulle),
       TObjetInterfacable(false),
       FAncre(AProprietaire ? AProprietaire : Application().MainForm()) {
   BorderStyle = TFormBorderStyle::bsNone;
@@ -159,12 +161,14 @@ void TVrToastForm::Paint() {
   c.Font.Name = "Sarp-Font";
   c.Font.Color = clWhite;
   c.Font.SetSize(12);
-  TRect g = Rect(8, 13, 28, 37);
+  // Its room and margins follow the window's resolution, as its size and fonts do.
+  const auto e = [this](int AValeur) { return AValeur * PixelsPerInch / 96; };
+  TRect g = Rect(e(8), e(13), e(28), e(37));
   c.DrawText(glyphe, g, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
   c.Font.Name = "Arial";
   c.Font.SetSize(10);
   // Wrapped lines are centred as a block: measured first.
-  const TRect zone = Rect(33, 5, r.Right - 8, r.Bottom - 5);
+  const TRect zone = Rect(e(33), e(5), r.Right - e(8), r.Bottom - e(5));
   TRect mesure = zone;
   c.DrawText(FTexte, mesure, DT_CENTER | DT_WORDBREAK | DT_CALCRECT);
   const int h = std::min(mesure.Height(), zone.Height());

@@ -555,6 +555,24 @@ TEST_F(ConteneursTest, TheForegroundFormIsTheTopOneInTheStackingOrder) {
   EXPECT_EQ(ancreBoite, premier) << "the box stands on the form in front";
 }
 
+// A window manager may hand the activation back to the main window while a modal dialog is up
+// (when a wait over the dialog ends): a message box made then still stands over the dialog, not
+// under it beside the main window.
+TEST_F(ConteneursTest, TheFormThatOwnsANewBoxIsTheModalOneWhicheverWindowIsActive) {
+  TForm* proprietaire = nullptr;
+  auto* dialogue = Application().CreateForm<TVrSkinForm>(1);
+  dialogue->SetBounds(150, 150, 200, 100);
+  Ensuite([&] {
+    Principale->Activer();
+    proprietaire = FichePremierPlan();
+    dialogue->SetModalResult(mrOk);
+  });
+  dialogue->ShowModal();
+  EXPECT_EQ(proprietaire, dialogue);
+  // With no modal window up, the active one.
+  EXPECT_EQ(FichePremierPlan(), Principale);
+}
+
 TEST_F(ConteneursTest, SizesAndStackingFollowTheAlignments) {
   auto* boite = Placer<TCustomControl>(Principale, 0, 0, 300, 300);
   auto* haut = Placer<TCustomControl>(boite, 0, 0, 100, 20);

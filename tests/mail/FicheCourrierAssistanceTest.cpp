@@ -504,6 +504,8 @@ TEST_F(FicheCourrierAssistance, TheJournalViewerSendsItsJournalWithTheRequest) {
                   CreerInterface<IAttente, TAttenteBloquante>());
   EXPECT_TRUE(viewer.Frame->BtnAssistance->Visible());
   EXPECT_EQ(viewer.Frame->BtnAssistance->Hint, "Envoyer le journal d'évènements à l'assistance de TREMALIN");
+  // Its picture (one envelope) is drawn whole, not a sixth of it taken for a strip of six states.
+  EXPECT_EQ(viewer.Frame->BtnAssistance->ButtonStates, bs1Etat);
   Ensuite([&] {
     auto* f = dynamic_cast<TFicheEnvoiCourrierAssistance*>(Application().ActiveForm());
     ASSERT_NE(f, nullptr);

@@ -228,6 +228,21 @@ TEST_F(SessionsProxy, AnAddressAddedWhileATestRunsIsTestedToo) {
   EXPECT_EQ(resultats[1].Etat, etcSucces) << resultats[1].InfoCompl;
 }
 
+// A test address that cannot be reached: its detail says what the connection met (libcurl's words),
+// not the Windows stage and code the failure is numbered by, which name nothing a user acts on here.
+TEST_F(SessionsProxy, AFailedTestSaysWhatTheConnectionMetRatherThanAWindowsCode) {
+  UrlTestBuiltIn = "http://127.0.0.1:1/ferme";
+  auto s = Sessions();
+  ASSERT_TRUE(s->SetTabUrlTest({}));
+  const auto r = s->TesterConfig(s->Config(), CreerInterface<IAttente, TAttenteBloquante>());
+  ASSERT_EQ(r.size(), 1u);
+  EXPECT_EQ(r[0].Etat, etcErreurComm);
+  EXPECT_EQ(r[0].InfoCompl.rfind("Échec de la requête http", 0), 0u) << r[0].InfoCompl;
+  EXPECT_NE(r[0].InfoCompl.find("connexion refusée ou serveur injoignable (Failed to connect to 127.0.0.1"), std::string::npos)
+      << r[0].InfoCompl;
+  for (const char* windows : {"API_", "0x", "WinHttp"}) EXPECT_EQ(r[0].InfoCompl.find(windows), std::string::npos) << r[0].InfoCompl;
+}
+
 TEST_F(SessionsProxy, AScriptConfigurationSendsEachRequestWhereTheScriptSays) {
   testhttpd::TOptionsProxy o;
   testhttpd::TProxyTest proxy(o);

@@ -44,13 +44,13 @@ class ToastFormeTest : public ::testing::TestWithParam<bool> {
     TImage image = E.Pilote.Image(Forme->Fenetre().Id());
     TCanvasImage c(image);
     for (const auto& [id, f] : E.Systeme.Fenetres())
-      if (f->Visible() && f->Genre() == TGenreFenetre::gfPopup)
+      if (f->Visible() && f->Genre() == TGenreFenetre::gfBulle)
         c.Draw(f->Bornes().Left - Forme->Left(), f->Bornes().Top - Forme->Top(), E.Pilote.Image(id));
     return image;
   }
   int ToastsVisibles() const {
     int n = 0;
-    for (const auto& [id, f] : E.Systeme.Fenetres()) n += f->Visible() && f->Genre() == TGenreFenetre::gfPopup;
+    for (const auto& [id, f] : E.Systeme.Fenetres()) n += f->Visible() && f->Genre() == TGenreFenetre::gfBulle;
     return n;
   }
   TEcranVirtuel E;

@@ -244,6 +244,9 @@ class TSystemeFenetres : public TBoucleEvenements {
   // Whether a compositor blends the windows (a window's opacity shows the screen through it);
   // without one a window is opaque, whatever its opacity.
   [[nodiscard]] virtual bool Composite() const { return true; }
+  // Whether the desktop frames the decorated windows (a window manager runs); without one a
+  // dialog draws a line round itself, or nothing would part it from the window under it.
+  [[nodiscard]] virtual bool CadresDuBureau() const { return true; }
   // The work area of the primary monitor.
   virtual TRect ZoneTravail() const = 0;
   // The work areas of the monitors, the primary one first.

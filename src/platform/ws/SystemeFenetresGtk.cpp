@@ -4,6 +4,9 @@
 #ifdef GDK_WINDOWING_WAYLAND
 #include <gdk/gdkwayland.h>
 #endif
+#ifdef GDK_WINDOWING_X11
+#include <gdk/gdkx.h>
+#endif
 
 #include <algorithm>
 #include <clocale>
@@ -302,6 +305,14 @@ class TSystemeGtk : public TSystemeFenetres {
     GdkScreen* s = gdk_screen_get_default();
     return s && gdk_screen_is_composited(s);
   }
+  // X11 names the running window manager on the root window; Wayland's compositor always frames.
+  bool CadresDuBureau() const override {
+#ifdef GDK_WINDOWING_X11
+    GdkScreen* s = gdk_screen_get_default();
+    if (s && GDK_IS_X11_SCREEN(s)) return std::string(gdk_x11_screen_get_window_manager_name(s)) != "unknown";
+#endif
+    return true;
+  }
   int PPIEcran() const override { return ResolutionPolices() * EchellePrincipale(); }
   TRect ZoneTravail() const override {
     GdkMonitor* m = gdk_display_get_primary_monitor(gdk_display_get_default());
@@ -503,6 +514,18 @@ TFenetreGtk::TFenetreGtk(TSystemeGtk& ASysteme, uint32_t AId, TGenreFenetre AGen
                      cairo_set_operator(ACr, CAIRO_OPERATOR_SOURCE);
                      cairo_paint(ACr);
                      cairo_surface_destroy(s);
+                     // A dialog the desktop does not frame: a grey line round it, one pixel of the
+                     // program's scale wide, that reads on the light and the dark theme.
+                     if (f->FGenre == TGenreFenetre::gfDialogue && f->Decoree() && !f->FSysteme.CadresDuBureau()) {
+                       const double k = std::max(1, f->FSysteme.PPIEcran() / 96);
+                       cairo_save(ACr);
+                       cairo_scale(ACr, 1.0 / f->Echelle(), 1.0 / f->Echelle());  // the screen's pixels
+                       cairo_set_source_rgb(ACr, 0.5, 0.5, 0.5);
+                       cairo_set_line_width(ACr, k);
+                       cairo_rectangle(ACr, k / 2, k / 2, t.Width() - k, t.Height() - k);
+                       cairo_stroke(ACr);
+                       cairo_restore(ACr);
+                     }
                      ++f->FImagesAffichees;
                      return TRUE;
                    }),
