@@ -56,9 +56,24 @@ class TFenetreVirtuelle : public TFenetreSysteme {
   }
   void Activer() override {
     if (!FVisible || FGenre == TGenreFenetre::gfPopup || FGenre == TGenreFenetre::gfBulle) return;
-    // As a desktop does, the window activated comes above the others.
+    // As a desktop does, the window activated comes above the others, and the windows it owns
+    // (its dialogs, theirs in turn) stay above it in their order.
     std::erase(FSysteme.FOrdre, FId);
     FSysteme.FOrdre.push_back(FId);
+    auto possedee = [this](uint32_t AId) {
+      int profondeur = 0;  // a chain of owners is short; a loop in it must not hang the screen
+      for (const TFenetreSysteme* f = FSysteme.Fenetre(AId); f && f->Proprietaire() && ++profondeur < 64;
+           f = FSysteme.Fenetre(f->Proprietaire()))
+        if (f->Proprietaire() == FId) return true;
+      return false;
+    };
+    std::vector<uint32_t> dessus;
+    for (uint32_t id : FSysteme.FOrdre)
+      if (id != FId && possedee(id)) dessus.push_back(id);
+    for (uint32_t id : dessus) {
+      std::erase(FSysteme.FOrdre, id);
+      FSysteme.FOrdre.push_back(id);
+    }
     if (FSysteme.FActive == FId) return;
     if (FSysteme.FActive) {
       if (auto* f = FSysteme.Fenetre(FSysteme.FActive)) static_cast<TFenetreVirtuelle*>(f)->Focus(false);
