@@ -51,7 +51,7 @@ void TFrameNCheckBox::DisposerElements(int ALargeur) {
   int yp = 0;
   for (auto& [nom, c] : Elements) {
     if (!c->Visible()) continue;
-    const int largeur = dynamic_cast<TVrButton*>(c) ? c->Width() : std::max(1, ALargeur - c->Left());
+    const int largeur = dynamic_cast<TButtonChoix*>(c) ? c->Width() : std::max(1, ALargeur - c->Left());
     c->SetBounds(c->Left(), yp, largeur, c->Height());
     yp += c->Height() + 2;
   }
@@ -189,9 +189,8 @@ void TVrCustomNCheckBox::AjouterCase(TVrCheckBox* c, const std::string& ATexte, 
 
 void TVrCustomNCheckBox::AjouterUnBouton(const std::string& ATitre, const std::string& ANom, int APosition,
                                          TEvenementControle AOnClick) {
-  auto* b = new TVrButton(FFrame);
+  auto* b = new TButtonChoix(FFrame);
   b->SetCaption(ATitre);
-  b->SetWidth(b->LargeurNaturelle());
   b->OnClick = std::move(AOnClick);
   Inserer(ANom.empty() ? ATitre : ANom, b, APosition);
 }

@@ -393,3 +393,30 @@ TEST_F(FormesTest, RadioButtonsAreIndentedByLevelAndExcludeEachOther) {
   EXPECT_TRUE(d.NCheck().GetCheckBoxChecked("deux"));
   EXPECT_FALSE(d.NCheck().GetCheckBoxChecked("un"));
 }
+
+// An extra button starts at the panel's edge with its whole caption, however long, and grows to
+// the right when its caption lengthens.
+TEST_F(FormesTest, AnExtraButtonKeepsItsLeftEdgeAndItsWholeCaption) {
+  TVrConfirmationNCheckBox d(Principale, BoutonsBD({VrBYes, VrBNo}));
+  d.NCheck().SetTextePrincipal("Choisir");
+  int clics = 0;
+  d.NCheck().AjouterUnBouton("Lancer l'assistant d'importation des certificats", "assistant", -1, [&](TControl*) { ++clics; });
+  auto* b = dynamic_cast<TButtonChoix*>(d.Cadre()->Element("assistant"));
+  ASSERT_TRUE(b);
+  EXPECT_EQ(b->GroupeAlignement(), taLeftJustify);
+  EXPECT_EQ(b->Left(), 0);
+  EXPECT_GE(b->Width(), b->LargeurNaturelle());
+  EXPECT_LE(b->Left() + b->Width(), d.Cadre()->FPanelCheckBox->Width());
+  Ensuite([&] {
+    // Its left end, on the screen, is the button's.
+    const TPoint p = b->ClientToScreen(TPoint{3, b->Height() / 2});
+    E.Pilote.Cliquer(p);
+    EXPECT_EQ(clics, 1);
+    Cliquer(d.Bouton(VrBNo));
+  });
+  EXPECT_EQ(d.Afficher(), mrNo);
+  const int largeur = b->Width();
+  b->SetCaption("Lancer l'assistant d'importation des certificats du magasin");
+  EXPECT_EQ(b->Left(), 0);
+  EXPECT_GT(b->Width(), largeur);
+}
