@@ -66,7 +66,15 @@ void TVrCustomLabel::WndProc(TMessage& M) {
   switch (M.Msg) {
     case CM_MOUSEENTER:
     case CM_MOUSELEAVE:
-      if (EstLien()) AppliquerStyle(M.Msg == CM_MOUSEENTER);
+      FChaud = M.Msg == CM_MOUSEENTER;
+      if (EstLien()) AppliquerStyle(FChaud);
+      break;
+    case CM_FONTCHANGED:
+      // A font given to a link keeps the link's colour and underlining.
+      if (EstLien() && !FApplication) {
+        AppliquerStyle(FChaud);
+        return;
+      }
       break;
     case CM_TEXTCHANGED:
       if (FHintAutomatique) Hint = Caption();
