@@ -53,7 +53,7 @@ void TFrameNCheckBox::DisposerElements(int ALargeur) {
     if (!c->Visible()) continue;
     const int largeur = dynamic_cast<TButtonChoix*>(c) ? c->Width() : std::max(1, ALargeur - c->Left());
     c->SetBounds(c->Left(), yp, largeur, c->Height());
-    yp += c->Height() + 2;
+    yp += c->Height() + TMargins{}.Bottom;
   }
   FPanelCheckBox->SetHeight(yp);
 }
@@ -182,7 +182,8 @@ void TVrCustomNCheckBox::AjouterCase(TVrCheckBox* c, const std::string& ATexte, 
   c->SetWordWrap(true);
   c->SetCaption(ATexte);
   c->OnClick = std::move(AOnClick);
-  c->SetLeft(std::max(0, ANiveau) * KMargeGauche);
+  // Level 0 starts at the panel's edge; each level indents by one default margin.
+  c->SetLeft(std::max(0, ANiveau) * TMargins{}.Left);
   Inserer(ANom.empty() ? ATexte : ANom, c, APosition);
   c->SetCocheSansEvenement(ACoche);
 }

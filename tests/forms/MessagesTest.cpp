@@ -388,7 +388,8 @@ TEST_F(FormesTest, RadioButtonsAreIndentedByLevelAndExcludeEachOther) {
   d.NCheck().AjouterUnRadioButton("Deux", 2, "deux", -1, false, nullptr);
   auto* deux = d.Cadre()->Element("deux");
   ASSERT_TRUE(deux);
-  EXPECT_EQ(deux->Left(), 2 * 15) << "two default margins";
+  EXPECT_EQ(deux->Left(), 2 * TMargins{}.Left) << "two default margins";
+  EXPECT_EQ(d.Cadre()->Element("un")->Left(), 0) << "level 0 at the panel's edge";
   d.NCheck().SetCheckBoxChecked("deux", true);
   EXPECT_TRUE(d.NCheck().GetCheckBoxChecked("deux"));
   EXPECT_FALSE(d.NCheck().GetCheckBoxChecked("un"));
