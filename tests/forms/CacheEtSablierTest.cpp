@@ -5,7 +5,10 @@
 #include "forms/VrHourglass.h"
 #include "forms/VrPoliceSymboles.h"
 #include "graphics/I_FournisseurTexteRemplacementImage.h"
+#include "graphics/ReferencesImages.h"
 #include "graphics/VrSarpFontCodes.h"
+#include "platform/rtl/ResourceString.h"
+#include "platform/thread/Horloge.h"
 
 namespace {
 class TTraitementEssai : public TObjetInterfacable, public ITraitementImage {
@@ -85,6 +88,26 @@ TEST_F(FormesTest, TheHourglassRepaintsAtMostAboutNinetyTimes) {
   EXPECT_GE(h->Repeints(), 80);
   h->Arreter();
   E.Pilote.JusquAuRepos();
+}
+
+// The remaining time is written in the interface language: a language module's text is what the
+// hourglass draws.
+TEST_F(FormesTest, TheHourglassWritesTheRemainingTimeInTheLanguageModulesWords) {
+  auto* h = new THourglass(Principale);
+  h->SetBounds(10, 10, 90, 90);
+  h->SetParent(Principale);
+  h->SetProgression(HorlogeCourante().TickCountMs(), 0, 100, 50);
+  E.Pilote.JusquAuRepos();
+  const TImage francais = E.Pilote.Image(Principale->Fenetre().Id());
+  const TChargeurChaineRessource avant = ChargeurChaineRessource();
+  DefinirChargeurChaineRessource([](const TResourceString& R) {
+    return std::string(R.Cle) == "VrHourglass_RS_TempsRestant" ? std::string("%ds left") : std::string(R.Texte);
+  });
+  h->Redessiner();
+  E.Pilote.JusquAuRepos();
+  const TImage anglais = E.Pilote.Image(Principale->Fenetre().Id());
+  DefinirChargeurChaineRessource(avant);
+  EXPECT_GT(PixelsDifferents(francais, anglais), 20) << "the same words in both languages";
 }
 
 TEST(CurseursNommes, NumbersNamesAndTheDesktopsCursors) {
