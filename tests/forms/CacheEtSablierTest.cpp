@@ -38,6 +38,23 @@ TEST_F(FormesTest, TheCacheLoadsAnImageOnceAndWritesItsElement) {
   EXPECT_EQ(c->TexteRemplacement(cache->Image("AutreImage")), "");
 }
 
+// The colour palette's picture is copied as a word of the interface language.
+TEST_F(FormesTest, ThePalettesReplacementTextComesFromTheLanguageModule) {
+  IPtr<IGestionCacheImages> cache;
+  ASSERT_TRUE(TSingletonDictionnaireExtensions::TryGet(cache));
+  const TImage& palette = cache->Image("PaletteDesCouleurs")->Image();
+  const IPtr<IFournisseurTexteRemplacementImage> fournisseur = FournisseurTexteRemplacementImage();
+  ASSERT_TRUE(fournisseur);
+  EXPECT_EQ(fournisseur->TexteRemplacement(palette), "Couleur");
+  const TChargeurChaineRessource avant = ChargeurChaineRessource();
+  DefinirChargeurChaineRessource([](const TResourceString& R) {
+    return std::string(R.Cle) == "ImplGestionCacheImages_RS_Couleur" ? std::string("Colour") : std::string(R.Texte);
+  });
+  const std::string traduit = fournisseur->TexteRemplacement(palette);
+  DefinirChargeurChaineRessource(avant);
+  EXPECT_EQ(traduit, "Colour");
+}
+
 // A picture as the painters draw it (the image of a cached PNG) is known by its resource name and
 // its replacement text; the registered cache is the program's picture-text provider.
 TEST_F(FormesTest, TheCacheKnowsThePicturesItHolds) {
