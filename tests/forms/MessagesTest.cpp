@@ -139,6 +139,30 @@ TEST_F(FormesTest, AFailureComesInARedErrorBoxWithItsHeadingAndAFermerButton) {
   EXPECT_EQ(AfficherMessageSimple(false, "x", "", GenreMessageErreur, 8, nullptr, false, true, false, false), mrOk);
 }
 
+// The kind that opens a box's title is read in the interface language.
+TEST_F(FormesTest, TheKindInABoxsTitleComesFromTheLanguageModule) {
+  const TChargeurChaineRessource avant = ChargeurChaineRessource();
+  DefinirChargeurChaineRessource([](const TResourceString& R) {
+    const std::string cle = R.Cle;
+    if (cle == "VrMessages_RS_Information") return std::string("Notice");
+    if (cle == "VrMessages_RS_Confirmation") return std::string("Question");
+    return std::string(R.Texte);
+  });
+  std::vector<std::string> titres;
+  const auto lire = [&] {
+    titres.push_back(Dessus() ? Dessus()->Caption() : "");
+    E.Pilote.Touche(VK_RETURN);
+  };
+  Ensuite(lire);
+  (void)AfficherInformationSimple("Fait", "");
+  Ensuite(lire);
+  (void)DemanderConfirmationSimple("Continuer ?", "");
+  DefinirChargeurChaineRessource(avant);
+  ASSERT_EQ(titres.size(), 2u);
+  EXPECT_EQ(titres[0].rfind("Notice - ", 0), 0u) << titres[0];
+  EXPECT_EQ(titres[1].rfind("Question - ", 0), 0u) << titres[1];
+}
+
 TEST_F(FormesTest, CtrlCCopiesTheSelectionTheContentShowsWhileTheFocusIsOnAButton) {
   TCustomControl contenu(nullptr);
   contenu.SetBounds(0, 0, 300, 60);
