@@ -42,7 +42,9 @@ void TVrCustomLabel::AppliquerStyle(bool AChaud) {
       InitialiserPolice(&f, fsBold | fsItalic, 8, CouleurRouge(ThemeSombreActif()));
       break;
     case TypeLblStyle::lHyperText:
-      if (f.Color == clWindowText || f.Color == CouleurTexteParDefaut(true)) f.Color = CouleurFondSelection();
+      // The text colour, or the link colour of the theme the preset last saw, becomes this theme's.
+      if (f.Color == clWindowText || f.Color == CouleurTexteParDefaut(true) || f.Color == FCouleurPreset)
+        f.Color = CouleurFondSelection();
       f.Style = AChaud && Enabled() ? (f.Style | fsUnderline) : (f.Style & ~fsUnderline);
       Cursor = KCurseurClic;
       break;

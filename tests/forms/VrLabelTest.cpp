@@ -83,6 +83,21 @@ TEST_F(LabelTest, AFontGivenToAHyperlinkKeepsItsLinkLook) {
   EXPECT_EQ(l->Font().Style, fsBold);
 }
 
+// A theme change while a link shows recolours it in the new theme's link colour.
+TEST_F(LabelTest, AHyperlinkTakesTheNewThemesLinkColour) {
+  auto* l = Nouveau("Ouvrir la console", 20, TypeLblStyle::lHyperText);
+  E.Pilote.JusquAuRepos();
+  const TColor clair = l->Font().Color;
+  Skin()->SetThemeSombre(true);
+  E.Pilote.JusquAuRepos();
+  const TColor sombre = l->Font().Color;
+  const TColor attendu = CouleurFondSelection();
+  Skin()->SetThemeSombre(false);
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(sombre, attendu);
+  EXPECT_EQ(l->Font().Color, clair);
+}
+
 TEST_F(LabelTest, TheWarningIsBoldItalicRed) {
   auto* l = Nouveau("Attention", 20, TypeLblStyle::lWarning);
   EXPECT_EQ(l->Font().Style, fsBold | fsItalic);
