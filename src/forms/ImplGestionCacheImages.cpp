@@ -3,6 +3,14 @@
 #include "graphics/VrDPI.h"
 #include "graphics/VrRessourcesImages.h"
 #include "html/VrHTMLUtils.h"
+#include "platform/rtl/ResourceString.h"
+
+RESOURCESTRING(ImplGestionCacheImages_RS_Couleur, "Couleur");
+
+namespace {
+// Its text is a word, read in the interface language each time it is asked.
+constexpr const char* KPaletteDesCouleurs = "PaletteDesCouleurs";
+}  // namespace
 
 TGestionCacheImages::TGestionCacheImages() : TObjetInterfacable(true) {
   for (const auto& [nom, texte] : {std::pair<const char*, const char*>{"CocheVerte", "X"},
@@ -10,9 +18,9 @@ TGestionCacheImages::TGestionCacheImages() : TObjetInterfacable(true) {
                                    {"CocheCroixRouge", "X"},
                                    {"CocheCroixGrise", "(X)"},
                                    {"cocheskinee", "X"},
-                                   {"CocheAbsencePersonnalisee", "(X)"},
-                                   {"PaletteDesCouleurs", "Couleur"}})
+                                   {"CocheAbsencePersonnalisee", "(X)"}})
     DefinirTexteRemplacement(texte, nom);
+  DefinirTexteRemplacement("", KPaletteDesCouleurs);
 }
 
 TGestionCacheImages::~TGestionCacheImages() = default;
@@ -70,7 +78,10 @@ std::string TGestionCacheImages::TexteRemplacement(const TVrPngImage* AImage) co
   const auto n = FNoms.find(AImage);
   if (n == FNoms.end()) return {};
   const auto t = FTextes.find(n->second);
-  return t == FTextes.end() ? std::string() : t->second;
+  if (t == FTextes.end()) return {};
+  if (t->second.empty() && t->first == std::string(TVrPngImage::KNomClasse) + "-#" + KPaletteDesCouleurs)
+    return LoadResString(ImplGestionCacheImages_RS_Couleur);
+  return t->second;
 }
 
 std::string TGestionCacheImages::NomRessourceImage(const TImage& AImage) {

@@ -5,7 +5,11 @@
 #include "forms/Theme.h"
 #include "graphics/VrDrawSarpFont.h"
 #include "graphics/VrJeuxCouleurs.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/ResourceString.h"
 #include "platform/thread/Horloge.h"
+
+RESOURCESTRING(VrHourglass_RS_TempsRestant, "%ds restante(s)");
 
 std::optional<int> SecondesRestantes(int64_t AEcouleMs, double AMin, double AMax, double APosition) {
   if (!(APosition > AMin) || !(AMax > AMin)) return std::nullopt;
@@ -61,6 +65,6 @@ void THourglass::DessinerTampon(int W, int H) {
     c.Font = Font();
     c.Font.Color = t.Couleur("sablier.texte");
     TRect z = Rect(0, s - g - 2, s, s - 4);
-    c.DrawText(std::to_string(*reste) + "s restante(s)", z, DT_CENTER | DT_SINGLELINE | DT_VCENTER);
+    c.DrawText(FormatRes(VrHourglass_RS_TempsRestant, {*reste}), z, DT_CENTER | DT_SINGLELINE | DT_VCENTER);
   }
 }

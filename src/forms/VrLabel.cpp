@@ -42,7 +42,9 @@ void TVrCustomLabel::AppliquerStyle(bool AChaud) {
       InitialiserPolice(&f, fsBold | fsItalic, 8, CouleurRouge(ThemeSombreActif()));
       break;
     case TypeLblStyle::lHyperText:
-      if (f.Color == clWindowText || f.Color == CouleurTexteParDefaut(true)) f.Color = CouleurFondSelection();
+      // The text colour, or the link colour of the theme the preset last saw, becomes this theme's.
+      if (f.Color == clWindowText || f.Color == CouleurTexteParDefaut(true) || f.Color == FCouleurPreset)
+        f.Color = CouleurFondSelection();
       f.Style = AChaud && Enabled() ? (f.Style | fsUnderline) : (f.Style & ~fsUnderline);
       Cursor = KCurseurClic;
       break;
@@ -66,7 +68,15 @@ void TVrCustomLabel::WndProc(TMessage& M) {
   switch (M.Msg) {
     case CM_MOUSEENTER:
     case CM_MOUSELEAVE:
-      if (EstLien()) AppliquerStyle(M.Msg == CM_MOUSEENTER);
+      FChaud = M.Msg == CM_MOUSEENTER;
+      if (EstLien()) AppliquerStyle(FChaud);
+      break;
+    case CM_FONTCHANGED:
+      // A font given to a link keeps the link's colour and underlining.
+      if (EstLien() && !FApplication) {
+        AppliquerStyle(FChaud);
+        return;
+      }
       break;
     case CM_TEXTCHANGED:
       if (FHintAutomatique) Hint = Caption();

@@ -42,5 +42,6 @@ class TVrCustomLabel : public TLabel {
   bool FPresetSombre = false;
   TypeLblStyle FLblStyle = TypeLblStyle::lDefault;
   bool FApplication = false;
+  bool FChaud = false;
   bool FHintAutomatique = true;
 };

@@ -129,7 +129,7 @@ TModalResult TVrCustomMessage::AfficherMessage(bool AAttendre) {
 }
 
 TVrInformation::TVrInformation(TComponent* AOwner, TControl* AContenu, TVrBDBoutons ABoutons)
-    : TVrCustomMessage(AOwner, ABoutons | BoutonsBD({VrBFermer}), "Information - " + TitreApplication(), AContenu) {
+    : TVrCustomMessage(AOwner, ABoutons | BoutonsBD({VrBFermer}), LoadResString(VrMessages_RS_Information) + " - " + TitreApplication(), AContenu) {
   TVrInformation::Personnaliser();
 }
 void TVrInformation::Personnaliser() {
@@ -138,7 +138,7 @@ void TVrInformation::Personnaliser() {
 }
 
 TVrConfirmation::TVrConfirmation(TComponent* AOwner, TVrBDBoutons ABoutons, TControl* AContenu)
-    : TVrCustomMessage(AOwner, ABoutons, "Confirmation - " + TitreApplication(), AContenu) {
+    : TVrCustomMessage(AOwner, ABoutons, LoadResString(VrMessages_RS_Confirmation) + " - " + TitreApplication(), AContenu) {
   TVrConfirmation::Personnaliser();
 }
 void TVrConfirmation::Personnaliser() {

@@ -13,6 +13,8 @@
 #include "platform/rtl/ResourceString.h"
 
 RESOURCESTRING(VrMessages_RS_Erreur, "Erreur");
+RESOURCESTRING(VrMessages_RS_Information, "Information");
+RESOURCESTRING(VrMessages_RS_Confirmation, "Confirmation");
 
 class IGestionEmpilable {
  public:

@@ -9,7 +9,6 @@
 
 namespace {
 constexpr int KMargeGauche = 15;
-constexpr int KEcartElements = 2;
 
 bool EgalSansCasse(const std::string& a, const std::string& b) { return EgauxSansCasseAscii(a, b); }
 }  // namespace
@@ -53,7 +52,7 @@ void TFrameNCheckBox::DisposerElements(int ALargeur) {
   std::vector<TControl*> l;
   for (auto& [nom, c] : Elements) {
     // A button keeps its natural width: its right margin takes the rest of the row.
-    if (auto* b = dynamic_cast<TVrButton*>(c)) {
+    if (auto* b = dynamic_cast<TButtonChoix*>(c)) {
       TMargins m = b->Margins();
       m.Right = std::max(0, ALargeur - m.Left - b->LargeurNaturelle());
       b->SetMargins(m);
@@ -190,18 +189,19 @@ void TVrCustomNCheckBox::AjouterCase(TVrCheckBox* c, const std::string& ATexte, 
   c->SetWordWrap(true);
   c->SetCaption(ATexte);
   c->OnClick = std::move(AOnClick);
-  // Each level indents by one margin; 2 pixels below each element.
-  c->SetMargins({std::max(0, ANiveau) * KMargeGauche, 0, 0, KEcartElements});
+  // Level 0 starts at the panel's edge, each level indents by one default margin; the default
+  // margin below each element.
+  c->SetMargins({std::max(0, ANiveau) * TMargins{}.Left, 0, 0, TMargins{}.Bottom});
   Inserer(ANom.empty() ? ATexte : ANom, c, APosition);
   c->SetCocheSansEvenement(ACoche);
 }
 
 void TVrCustomNCheckBox::AjouterUnBouton(const std::string& ATitre, const std::string& ANom, int APosition,
                                          TEvenementControle AOnClick) {
-  auto* b = new TVrButton(FFrame);
+  auto* b = new TButtonChoix(FFrame);
   b->SetCaption(ATitre);
   b->SetWidth(b->LargeurNaturelle());
-  b->SetMargins({0, 0, 0, KEcartElements});
+  b->SetMargins({0, 0, 0, TMargins{}.Bottom});
   b->OnClick = std::move(AOnClick);
   Inserer(ANom.empty() ? ATitre : ANom, b, APosition);
 }

@@ -12,6 +12,13 @@
 #include "forms/VrMessages.h"
 #include "platform/ws/Timer.h"
 
+// An extra button of a message body, told apart from its check boxes; it starts at the panel's
+// edge and grows to the right.
+class TButtonChoix : public TVrButton {
+ public:
+  explicit TButtonChoix(TComponent* AOwner) : TVrButton(AOwner) { SetGroupeAlignement(taLeftJustify); }
+};
+
 class TFrameNCheckBox : public TVrSkinFrame {
  public:
   explicit TFrameNCheckBox(TComponent* AOwner);

@@ -5,7 +5,10 @@
 #include "forms/VrHourglass.h"
 #include "forms/VrPoliceSymboles.h"
 #include "graphics/I_FournisseurTexteRemplacementImage.h"
+#include "graphics/ReferencesImages.h"
 #include "graphics/VrSarpFontCodes.h"
+#include "platform/rtl/ResourceString.h"
+#include "platform/thread/Horloge.h"
 
 namespace {
 class TTraitementEssai : public TObjetInterfacable, public ITraitementImage {
@@ -33,6 +36,23 @@ TEST_F(FormesTest, TheCacheLoadsAnImageOnceAndWritesItsElement) {
   ASSERT_TRUE(c);
   EXPECT_EQ(c->TexteRemplacement(cache->Image("CocheGrise")), "(X)");
   EXPECT_EQ(c->TexteRemplacement(cache->Image("AutreImage")), "");
+}
+
+// The colour palette's picture is copied as a word of the interface language.
+TEST_F(FormesTest, ThePalettesReplacementTextComesFromTheLanguageModule) {
+  IPtr<IGestionCacheImages> cache;
+  ASSERT_TRUE(TSingletonDictionnaireExtensions::TryGet(cache));
+  const TImage& palette = cache->Image("PaletteDesCouleurs")->Image();
+  const IPtr<IFournisseurTexteRemplacementImage> fournisseur = FournisseurTexteRemplacementImage();
+  ASSERT_TRUE(fournisseur);
+  EXPECT_EQ(fournisseur->TexteRemplacement(palette), "Couleur");
+  const TChargeurChaineRessource avant = ChargeurChaineRessource();
+  DefinirChargeurChaineRessource([](const TResourceString& R) {
+    return std::string(R.Cle) == "ImplGestionCacheImages_RS_Couleur" ? std::string("Colour") : std::string(R.Texte);
+  });
+  const std::string traduit = fournisseur->TexteRemplacement(palette);
+  DefinirChargeurChaineRessource(avant);
+  EXPECT_EQ(traduit, "Colour");
 }
 
 // A picture as the painters draw it (the image of a cached PNG) is known by its resource name and
@@ -85,6 +105,26 @@ TEST_F(FormesTest, TheHourglassRepaintsAtMostAboutNinetyTimes) {
   EXPECT_GE(h->Repeints(), 80);
   h->Arreter();
   E.Pilote.JusquAuRepos();
+}
+
+// The remaining time is written in the interface language: a language module's text is what the
+// hourglass draws.
+TEST_F(FormesTest, TheHourglassWritesTheRemainingTimeInTheLanguageModulesWords) {
+  auto* h = new THourglass(Principale);
+  h->SetBounds(10, 10, 90, 90);
+  h->SetParent(Principale);
+  h->SetProgression(HorlogeCourante().TickCountMs(), 0, 100, 50);
+  E.Pilote.JusquAuRepos();
+  const TImage francais = E.Pilote.Image(Principale->Fenetre().Id());
+  const TChargeurChaineRessource avant = ChargeurChaineRessource();
+  DefinirChargeurChaineRessource([](const TResourceString& R) {
+    return std::string(R.Cle) == "VrHourglass_RS_TempsRestant" ? std::string("%ds left") : std::string(R.Texte);
+  });
+  h->Redessiner();
+  E.Pilote.JusquAuRepos();
+  const TImage anglais = E.Pilote.Image(Principale->Fenetre().Id());
+  DefinirChargeurChaineRessource(avant);
+  EXPECT_GT(PixelsDifferents(francais, anglais), 20) << "the same words in both languages";
 }
 
 TEST(CurseursNommes, NumbersNamesAndTheDesktopsCursors) {

@@ -139,6 +139,30 @@ TEST_F(FormesTest, AFailureComesInARedErrorBoxWithItsHeadingAndAFermerButton) {
   EXPECT_EQ(AfficherMessageSimple(false, "x", "", GenreMessageErreur, 8, nullptr, false, true, false, false), mrOk);
 }
 
+// The kind that opens a box's title is read in the interface language.
+TEST_F(FormesTest, TheKindInABoxsTitleComesFromTheLanguageModule) {
+  const TChargeurChaineRessource avant = ChargeurChaineRessource();
+  DefinirChargeurChaineRessource([](const TResourceString& R) {
+    const std::string cle = R.Cle;
+    if (cle == "VrMessages_RS_Information") return std::string("Notice");
+    if (cle == "VrMessages_RS_Confirmation") return std::string("Question");
+    return std::string(R.Texte);
+  });
+  std::vector<std::string> titres;
+  const auto lire = [&] {
+    titres.push_back(Dessus() ? Dessus()->Caption() : "");
+    E.Pilote.Touche(VK_RETURN);
+  };
+  Ensuite(lire);
+  (void)AfficherInformationSimple("Fait", "");
+  Ensuite(lire);
+  (void)DemanderConfirmationSimple("Continuer ?", "");
+  DefinirChargeurChaineRessource(avant);
+  ASSERT_EQ(titres.size(), 2u);
+  EXPECT_EQ(titres[0].rfind("Notice - ", 0), 0u) << titres[0];
+  EXPECT_EQ(titres[1].rfind("Question - ", 0), 0u) << titres[1];
+}
+
 TEST_F(FormesTest, CtrlCCopiesTheSelectionTheContentShowsWhileTheFocusIsOnAButton) {
   TCustomControl contenu(nullptr);
   contenu.SetBounds(0, 0, 300, 60);
@@ -419,8 +443,36 @@ TEST_F(FormesTest, RadioButtonsAreIndentedByLevelAndExcludeEachOther) {
   d.NCheck().AjouterUnRadioButton("Deux", 2, "deux", -1, false, nullptr);
   auto* deux = d.Cadre()->Element("deux");
   ASSERT_TRUE(deux);
-  EXPECT_EQ(deux->Left(), 2 * 15) << "two default margins";
+  EXPECT_EQ(deux->Left(), 2 * TMargins{}.Left) << "two default margins";
+  EXPECT_EQ(d.Cadre()->Element("un")->Left(), 0) << "level 0 at the panel's edge";
   d.NCheck().SetCheckBoxChecked("deux", true);
   EXPECT_TRUE(d.NCheck().GetCheckBoxChecked("deux"));
   EXPECT_FALSE(d.NCheck().GetCheckBoxChecked("un"));
+}
+
+// An extra button starts at the panel's edge with its whole caption, however long, and grows to
+// the right when its caption lengthens.
+TEST_F(FormesTest, AnExtraButtonKeepsItsLeftEdgeAndItsWholeCaption) {
+  TVrConfirmationNCheckBox d(Principale, BoutonsBD({VrBYes, VrBNo}));
+  d.NCheck().SetTextePrincipal("Choisir");
+  int clics = 0;
+  d.NCheck().AjouterUnBouton("Lancer l'assistant d'importation des certificats", "assistant", -1, [&](TControl*) { ++clics; });
+  auto* b = dynamic_cast<TButtonChoix*>(d.Cadre()->Element("assistant"));
+  ASSERT_TRUE(b);
+  EXPECT_EQ(b->GroupeAlignement(), taLeftJustify);
+  EXPECT_EQ(b->Left(), 0);
+  EXPECT_GE(b->Width(), b->LargeurNaturelle());
+  EXPECT_LE(b->Left() + b->Width(), d.Cadre()->FPanelCheckBox->Width());
+  Ensuite([&] {
+    // Its left end, on the screen, is the button's.
+    const TPoint p = b->ClientToScreen(TPoint{3, b->Height() / 2});
+    E.Pilote.Cliquer(p);
+    EXPECT_EQ(clics, 1);
+    Cliquer(d.Bouton(VrBNo));
+  });
+  EXPECT_EQ(d.Afficher(), mrNo);
+  const int largeur = b->Width();
+  b->SetCaption("Lancer l'assistant d'importation des certificats du magasin");
+  EXPECT_EQ(b->Left(), 0);
+  EXPECT_GT(b->Width(), largeur);
 }

@@ -62,6 +62,42 @@ TEST_F(LabelTest, AHyperlinkUnderlinesOnlyUnderThePointerAndNeverDisabled) {
   EXPECT_FALSE(l->Font().Style & fsUnderline);
 }
 
+// A window that gives a link a bold font in the text colour still shows a link: its colour, and
+// its underline while the pointer is over it.
+TEST_F(LabelTest, AFontGivenToAHyperlinkKeepsItsLinkLook) {
+  auto* l = Nouveau("Je n'ai pas de numéro de facture", 20, TypeLblStyle::lHyperText);
+  auto* b = Nouveau("Base de connaissance", 50, TypeLblStyle::lBaseConnaissance);
+  E.Pilote.JusquAuRepos();
+  E.Pilote.Deplacer(TEcranVirtuel::Ecran(*l, 3, 3));
+  for (TVrCustomLabel* c : {l, b}) {
+    TFont f = c->Font();
+    f.Style = fsBold;
+    f.Color = clWindowText;
+    c->SetFont(f);
+  }
+  EXPECT_EQ(l->Font().Color, CouleurFondSelection());
+  EXPECT_EQ(l->Font().Style, fsBold | fsUnderline);
+  EXPECT_EQ(b->Font().Color, CouleurFondSelection());
+  EXPECT_EQ(b->Font().Style, fsBold | fsUnderline);
+  E.Pilote.Deplacer({1, 1});
+  EXPECT_EQ(l->Font().Style, fsBold);
+}
+
+// A theme change while a link shows recolours it in the new theme's link colour.
+TEST_F(LabelTest, AHyperlinkTakesTheNewThemesLinkColour) {
+  auto* l = Nouveau("Ouvrir la console", 20, TypeLblStyle::lHyperText);
+  E.Pilote.JusquAuRepos();
+  const TColor clair = l->Font().Color;
+  Skin()->SetThemeSombre(true);
+  E.Pilote.JusquAuRepos();
+  const TColor sombre = l->Font().Color;
+  const TColor attendu = CouleurFondSelection();
+  Skin()->SetThemeSombre(false);
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(sombre, attendu);
+  EXPECT_EQ(l->Font().Color, clair);
+}
+
 TEST_F(LabelTest, TheWarningIsBoldItalicRed) {
   auto* l = Nouveau("Attention", 20, TypeLblStyle::lWarning);
   EXPECT_EQ(l->Font().Style, fsBold | fsItalic);
