@@ -51,16 +51,24 @@ void TFrameNCheckBox::DisposerElements(int ALargeur) {
   FPanelCheckBox->SetWidth(ALargeur);
   std::vector<TControl*> l;
   for (auto& [nom, c] : Elements) {
-    // A button keeps its natural width: its right margin takes the rest of the row.
-    if (auto* b = dynamic_cast<TButtonChoix*>(c)) {
-      TMargins m = b->Margins();
-      m.Right = std::max(0, ALargeur - m.Left - b->LargeurNaturelle());
-      b->SetMargins(m);
-    }
+    if (auto* b = dynamic_cast<TButtonChoix*>(c)) b->GarderLargeurNaturelle(ALargeur);
     l.push_back(c);
   }
   // Stacked from the top in list order; the panel is as high as the stack.
   FPanelCheckBox->SetHeight(std::max(0, AjusterTailleAuContenu(l)));
+}
+
+void TButtonChoix::GarderLargeurNaturelle(int ALargeurRangee) {
+  TMargins m = Margins();
+  m.Right = std::max(0, ALargeurRangee - m.Left - LargeurNaturelle());
+  SetMargins(m);
+}
+
+void TButtonChoix::WndProc(TMessage& AMessage) {
+  TVrButton::WndProc(AMessage);
+  // A new caption: the button grows or shrinks to it in its row, rather than keeping the row's
+  // width its alignment gave it.
+  if (AMessage.Msg == CM_TEXTCHANGED && Parent()) GarderLargeurNaturelle(Parent()->ClientRect().Width());
 }
 
 void TFrameNCheckBox::Reconstruire() {

@@ -17,6 +17,11 @@
 class TButtonChoix : public TVrButton {
  public:
   explicit TButtonChoix(TComponent* AOwner) : TVrButton(AOwner) { SetGroupeAlignement(taLeftJustify); }
+  // Keeps its natural width in the row the element panel gives it: its right margin takes the rest.
+  void GarderLargeurNaturelle(int ALargeurRangee);
+
+ protected:
+  void WndProc(TMessage& AMessage) override;
 };
 
 class TFrameNCheckBox : public TVrSkinFrame {

@@ -358,8 +358,9 @@ TEST_F(FormesTest, CheckBoxesAddedAtPositionZeroComeInReverseOrder) {
   EXPECT_TRUE(d.Cadre()->FCheckBoxBas->Visible());
 }
 
-// The elements stand one below the other in list order, a level indented by 15 pixels, and Tab goes
-// through them in that order, whatever order they were added in.
+// The elements stand one below the other in list order, the default margin between them, a level
+// indented by one default margin, and Tab goes through them in that order, whatever order they
+// were added in.
 TEST_F(FormesTest, CheckBoxesAreStackedAndTabbedInListOrder) {
   TVrConfirmationNCheckBox d(Principale, BoutonsBD({VrBYes, VrBNo}));
   d.NCheck().SetTextePrincipal("Choisir");
@@ -371,9 +372,9 @@ TEST_F(FormesTest, CheckBoxesAreStackedAndTabbedInListOrder) {
   TControl* trois = d.Cadre()->Element("trois");
   ASSERT_TRUE(un && deux && trois);
   EXPECT_EQ(deux->Top(), 0);
-  EXPECT_EQ(un->Top(), deux->Top() + deux->Height() + 2);
-  EXPECT_EQ(trois->Top(), un->Top() + un->Height() + 2);
-  EXPECT_EQ(trois->Left(), un->Left() + 15);
+  EXPECT_EQ(un->Top(), deux->Top() + deux->Height() + TMargins{}.Bottom);
+  EXPECT_EQ(trois->Top(), un->Top() + un->Height() + TMargins{}.Bottom);
+  EXPECT_EQ(trois->Left(), un->Left() + TMargins{}.Left);
   TWinControl* apresDeux = nullptr;
   TWinControl* apresUn = nullptr;
   Ensuite([&] {
