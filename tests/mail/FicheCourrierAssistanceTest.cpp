@@ -18,6 +18,8 @@
 #include "core/SingletonDictionnaireExtensions.h"
 #include "ipc/FabriqueProgression.h"
 #include "graphics/ReferencesImages.h"
+#include "inputs/CanvasMesure.h"
+#include "inputs/VrTelephones.h"
 #include "mail/PieceJointeFichiersLibres.h"
 #include "platform/ws/DialogueFichiers.h"
 #include "mail/EnvoiJournalAssistance.h"
@@ -156,6 +158,32 @@ TEST_F(FicheCourrierAssistance, WithoutFunctionsNorAttachmentsTheirLinesGoAndThe
   EXPECT_EQ(avec.Height() - sans.Height(), avec.PanelPiecesJointes->Height());
   EXPECT_FALSE(sans.BtnParametresAvances->Visible()) << "the contact API is forced";
   EXPECT_FALSE(sans.BtnListeToken->Visible()) << "no manager of temporary accesses";
+}
+
+// The sender's phone lines as the form shows them: each line as high as its edits, in bold like
+// them, the prefix edit sized for five places.
+TEST_F(FicheCourrierAssistance, ThePhoneLinesAreAsHighAsTheirEditsAndTheirPrefixHoldsFivePlaces) {
+  auto c = Courrier();
+  TFicheEnvoiCourrierAssistance f(Principale);
+  f.Initialiser(*c, objSansBaseJointe, nullptr);
+  Ensuite([&] {
+    E.Pilote.JusquAuRepos();
+    for (TypeGenreTelephone g : {TGTFixe, TGTMobile}) {
+      SCOPED_TRACE(g);
+      TPanelTelephoneEdition& l = f.PanelTelephone->Ligne(g);
+      ASSERT_TRUE(l.Visible());
+      EXPECT_EQ(l.Height(), 20);
+      EXPECT_EQ(l.EditIndicatif().Height(), 20);
+      EXPECT_EQ(l.EditIndicatif().Top(), 0);
+      EXPECT_EQ(l.EditNumero().Top(), 0);
+      EXPECT_TRUE(l.Font().Style & fsBold);
+      EXPECT_EQ(l.EditIndicatif().Width(), CanvasMesure(l.EditNumero().Font()).TextWidth("_____") + 4);
+    }
+    const TPanelTelephoneEdition &fixe = f.PanelTelephone->Ligne(TGTFixe), &mobile = f.PanelTelephone->Ligne(TGTMobile);
+    EXPECT_EQ(mobile.Top(), fixe.Top() + 21) << "one pixel between the lines";
+    Cliquer(f.BtnAnnuler);
+  });
+  EXPECT_EQ(f.ShowModal(), mrCancel);
 }
 
 TEST_F(FicheCourrierAssistance, CancellingChecksNothing) {
