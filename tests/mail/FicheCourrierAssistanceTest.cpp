@@ -18,6 +18,7 @@
 #include "core/SingletonDictionnaireExtensions.h"
 #include "ipc/FabriqueProgression.h"
 #include "graphics/ReferencesImages.h"
+#include "graphics/VrDPI.h"
 #include "inputs/CanvasMesure.h"
 #include "inputs/VrTelephones.h"
 #include "mail/PieceJointeFichiersLibres.h"
@@ -545,10 +546,16 @@ TEST_F(FicheCourrierAssistance, TheJournalViewerSendsItsJournalWithTheRequest) {
   EXPECT_NE(Serveur.Televersements()[0].Contenu.find("mise à jour installée"), std::string::npos);
 }
 
-class ImagesFicheCourrierAssistance : public FicheCourrierAssistance, public ::testing::WithParamInterface<bool> {};
+// In both themes, at 96 pixels per inch and on a screen at 192.
+class ImagesFicheCourrierAssistance : public FicheCourrierAssistance,
+                                      public ::testing::WithParamInterface<std::tuple<bool, int>> {};
 
 TEST_P(ImagesFicheCourrierAssistance, MatchesItsReference) {
-  const bool sombre = GetParam();
+  const auto [sombre, ppp] = GetParam();
+  E.Systeme.SetMoniteurs({Rect(0, 0, 2560, 1600)});
+  E.Systeme.SetPPIEcran(ppp);
+  DefinirDPIEcranCourant(ppp);  // the main form of the test stays at 96
+  testsolvard::TGardeReglage garde([] { DefinirDPIEcranCourant(0); });
   Skin()->SetThemeSombre(sombre);
   auto c = Courrier();
   c->SetNumeroClient("42");
@@ -557,15 +564,26 @@ TEST_P(ImagesFicheCourrierAssistance, MatchesItsReference) {
   f.Initialiser(*c, objSansBaseJointe, nullptr);
   Ensuite([&] {
     E.Pilote.JusquAuRepos();
+    EXPECT_EQ(f.PixelsPerInch, ppp);
+    // The phone lines as high as their edits at every scale.
+    for (TypeGenreTelephone g : {TGTFixe, TGTMobile}) {
+      EXPECT_EQ(f.PanelTelephone->Ligne(g).Height(), MulDiv96(20, ppp)) << g;
+      EXPECT_EQ(f.PanelTelephone->Ligne(g).EditIndicatif().Height(), MulDiv96(20, ppp)) << g;
+    }
+    const TImage image = E.Pilote.Image(f.Fenetre().Id());
+    DefinirDPIEcranCourant(0);
     // 0.05 %: the buttons' size, two pixels, must show.
-    ComparerAvecReference(E.Pilote.Image(f.Fenetre().Id()), std::string("fiche_courrier_assistance_") + (sombre ? "sombre" : "clair"), 5);
+    ComparerAvecReference(image, std::string("fiche_courrier_assistance_") + (sombre ? "sombre" : "clair") + (ppp == 96 ? "" : "_192"), 5);
     Cliquer(f.BtnAnnuler);
   });
   EXPECT_EQ(f.ShowModal(), mrCancel);
 }
 
-INSTANTIATE_TEST_SUITE_P(Themes, ImagesFicheCourrierAssistance, ::testing::Bool(),
-                         [](const auto& AInfo) { return AInfo.param ? "Sombre" : "Clair"; });
+INSTANTIATE_TEST_SUITE_P(Themes, ImagesFicheCourrierAssistance, ::testing::Combine(::testing::Bool(), ::testing::Values(96, 192)),
+                         [](const auto& AInfo) {
+                           return std::string(std::get<0>(AInfo.param) ? "Sombre" : "Clair") +
+                                  (std::get<1>(AInfo.param) == 96 ? "" : "192");
+                         });
 
 // ---- the optional panels: a database copy, an access to the base in service, free files ----
 
