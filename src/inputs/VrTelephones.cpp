@@ -20,6 +20,7 @@ TPanelTelephoneEdition::TPanelTelephoneEdition(TComponent* AOwner, TypeGenreTele
   // The line's enabled state reaches its edits and its SMS box.
   GestionActivation = true;
   ParentBackground = true;
+  Font().Style |= fsBold;
   auto masque = [this](const std::string& AMasque, TEvenementControle& AEvenement) {
     auto* e = new TVrEditMask(this);
     e->SetEditMask(AMasque);
@@ -45,9 +46,11 @@ TPanelTelephoneEdition::TPanelTelephoneEdition(TComponent* AOwner, TypeGenreTele
 void TPanelTelephoneEdition::Disposer() {
   TCanvas& c = CanvasMesure(FNumero->Font());
   const int ppi = PPIDe(*this), marge = Marge(*this), trois = MulDiv96(3, ppi);
-  SetHeight(marge + MulDiv96(4, ppi));
+  // As high as the edits it holds (the standard height of an edit is the standard margin).
+  SetHeight(marge);
   const int h = FNumero->Height(), y = (Height() - h) / 2;
-  FIndicatif->SetBounds(marge + trois, y, c.TextWidth("+ 00000") + MulDiv96(4, ppi), h);
+  // Room for five places: the "+", the space and up to three digits.
+  FIndicatif->SetBounds(marge + trois, y, c.TextWidth("_____") + MulDiv96(4, ppi), h);
   FNumero->SetBounds(FIndicatif->Left() + FIndicatif->Width() + trois, y,
                      6 * c.TextWidth("\xE2\x80\x93\xE2\x80\x93 ") + MulDiv96(4, ppi), h);
   c.Font = FSMS->Font();

@@ -9,6 +9,8 @@
 #include "inputs/ElargissementColonne.h"
 #include "inputs/VrCheckBoxGroupBox.h"
 #include "inputs/VrTelephones.h"
+#include "list/MoniteurTest.h"
+#include "graphics/VrDPI.h"
 #include "platform/rtl/Utf16.h"
 
 namespace {
@@ -190,6 +192,7 @@ TEST_F(ComposesTest, LaCaseDuGroupeRemplaceLeTitre) {
 struct CasImage {
   const char* Nom;
   bool Sombre;
+  int Ppp = 96;
 };
 
 class ImagesComposes : public ComposesTest, public ::testing::WithParamInterface<CasImage> {};
@@ -208,12 +211,23 @@ TEST_P(ImagesComposes, CorrespondALaReference) {
   g->SetCaptionCase("Mises à jour automatiques");
   g->SetCocheSansEvenement(true);
   E.Pilote.JusquAuRepos();
+  if (GetParam().Ppp != 96) {
+    E.Systeme.SetPPIEcran(GetParam().Ppp);
+    DeplacerSurMoniteur(E, *Principale, GetParam().Ppp);
+  }
+  // Each line as high as its edits at every scale.
+  const int hauteur = MulDiv96(20, GetParam().Ppp);
+  for (TypeGenreTelephone genre : {TGTFixe, TGTMobile, TGTBureau}) {
+    EXPECT_EQ(t->Ligne(genre).Height(), hauteur) << genre;
+    EXPECT_EQ(t->Ligne(genre).EditNumero().Height(), hauteur) << genre;
+  }
   // At most 0.01 % of the pixels: a caret or an edge moved by one column shows.
   ComparerAvecReference(E.Pilote.Image(Principale->Fenetre().Id()), std::string("telephones_") + GetParam().Nom, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Composes, ImagesComposes,
-                         ::testing::Values(CasImage{"clair", false}, CasImage{"sombre", true}),
+                         ::testing::Values(CasImage{"clair", false}, CasImage{"sombre", true},
+                                           CasImage{"clair_192", false, 192}, CasImage{"sombre_192", true, 192}),
                          testsolvard::NomDuCas());
 
 // Column widening -------------------------------------------------------------------------------

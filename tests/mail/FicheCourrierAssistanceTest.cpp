@@ -18,6 +18,9 @@
 #include "core/SingletonDictionnaireExtensions.h"
 #include "ipc/FabriqueProgression.h"
 #include "graphics/ReferencesImages.h"
+#include "graphics/VrDPI.h"
+#include "inputs/CanvasMesure.h"
+#include "inputs/VrTelephones.h"
 #include "mail/PieceJointeFichiersLibres.h"
 #include "platform/ws/DialogueFichiers.h"
 #include "mail/EnvoiJournalAssistance.h"
@@ -156,6 +159,32 @@ TEST_F(FicheCourrierAssistance, WithoutFunctionsNorAttachmentsTheirLinesGoAndThe
   EXPECT_EQ(avec.Height() - sans.Height(), avec.PanelPiecesJointes->Height());
   EXPECT_FALSE(sans.BtnParametresAvances->Visible()) << "the contact API is forced";
   EXPECT_FALSE(sans.BtnListeToken->Visible()) << "no manager of temporary accesses";
+}
+
+// The sender's phone lines as the form shows them: each line as high as its edits, in bold like
+// them, the prefix edit sized for five places.
+TEST_F(FicheCourrierAssistance, ThePhoneLinesAreAsHighAsTheirEditsAndTheirPrefixHoldsFivePlaces) {
+  auto c = Courrier();
+  TFicheEnvoiCourrierAssistance f(Principale);
+  f.Initialiser(*c, objSansBaseJointe, nullptr);
+  Ensuite([&] {
+    E.Pilote.JusquAuRepos();
+    for (TypeGenreTelephone g : {TGTFixe, TGTMobile}) {
+      SCOPED_TRACE(g);
+      TPanelTelephoneEdition& l = f.PanelTelephone->Ligne(g);
+      ASSERT_TRUE(l.Visible());
+      EXPECT_EQ(l.Height(), 20);
+      EXPECT_EQ(l.EditIndicatif().Height(), 20);
+      EXPECT_EQ(l.EditIndicatif().Top(), 0);
+      EXPECT_EQ(l.EditNumero().Top(), 0);
+      EXPECT_TRUE(l.Font().Style & fsBold);
+      EXPECT_EQ(l.EditIndicatif().Width(), CanvasMesure(l.EditNumero().Font()).TextWidth("_____") + 4);
+    }
+    const TPanelTelephoneEdition &fixe = f.PanelTelephone->Ligne(TGTFixe), &mobile = f.PanelTelephone->Ligne(TGTMobile);
+    EXPECT_EQ(mobile.Top(), fixe.Top() + 21) << "one pixel between the lines";
+    Cliquer(f.BtnAnnuler);
+  });
+  EXPECT_EQ(f.ShowModal(), mrCancel);
 }
 
 TEST_F(FicheCourrierAssistance, CancellingChecksNothing) {
@@ -519,10 +548,16 @@ TEST_F(FicheCourrierAssistance, TheJournalViewerSendsItsJournalWithTheRequest) {
   EXPECT_NE(Serveur.Televersements()[0].Contenu.find("mise à jour installée"), std::string::npos);
 }
 
-class ImagesFicheCourrierAssistance : public FicheCourrierAssistance, public ::testing::WithParamInterface<bool> {};
+// In both themes, at 96 pixels per inch and on a screen at 192.
+class ImagesFicheCourrierAssistance : public FicheCourrierAssistance,
+                                      public ::testing::WithParamInterface<std::tuple<bool, int>> {};
 
 TEST_P(ImagesFicheCourrierAssistance, MatchesItsReference) {
-  const bool sombre = GetParam();
+  const auto [sombre, ppp] = GetParam();
+  E.Systeme.SetMoniteurs({Rect(0, 0, 2560, 1600)});
+  E.Systeme.SetPPIEcran(ppp);
+  DefinirDPIEcranCourant(ppp);  // the main form of the test stays at 96
+  testsolvard::TGardeReglage garde([] { DefinirDPIEcranCourant(0); });
   Skin()->SetThemeSombre(sombre);
   auto c = Courrier();
   c->SetNumeroClient("42");
@@ -531,15 +566,26 @@ TEST_P(ImagesFicheCourrierAssistance, MatchesItsReference) {
   f.Initialiser(*c, objSansBaseJointe, nullptr);
   Ensuite([&] {
     E.Pilote.JusquAuRepos();
+    EXPECT_EQ(f.PixelsPerInch, ppp);
+    // The phone lines as high as their edits at every scale.
+    for (TypeGenreTelephone g : {TGTFixe, TGTMobile}) {
+      EXPECT_EQ(f.PanelTelephone->Ligne(g).Height(), MulDiv96(20, ppp)) << g;
+      EXPECT_EQ(f.PanelTelephone->Ligne(g).EditIndicatif().Height(), MulDiv96(20, ppp)) << g;
+    }
+    const TImage image = E.Pilote.Image(f.Fenetre().Id());
+    DefinirDPIEcranCourant(0);
     // 0.05 %: the buttons' size, two pixels, must show.
-    ComparerAvecReference(E.Pilote.Image(f.Fenetre().Id()), std::string("fiche_courrier_assistance_") + (sombre ? "sombre" : "clair"), 5);
+    ComparerAvecReference(image, std::string("fiche_courrier_assistance_") + (sombre ? "sombre" : "clair") + (ppp == 96 ? "" : "_192"), 5);
     Cliquer(f.BtnAnnuler);
   });
   EXPECT_EQ(f.ShowModal(), mrCancel);
 }
 
-INSTANTIATE_TEST_SUITE_P(Themes, ImagesFicheCourrierAssistance, ::testing::Bool(),
-                         [](const auto& AInfo) { return AInfo.param ? "Sombre" : "Clair"; });
+INSTANTIATE_TEST_SUITE_P(Themes, ImagesFicheCourrierAssistance, ::testing::Combine(::testing::Bool(), ::testing::Values(96, 192)),
+                         [](const auto& AInfo) {
+                           return std::string(std::get<0>(AInfo.param) ? "Sombre" : "Clair") +
+                                  (std::get<1>(AInfo.param) == 96 ? "" : "192");
+                         });
 
 // ---- the optional panels: a database copy, an access to the base in service, free files ----
 
