@@ -470,8 +470,8 @@ TEST(TailleImage, APictureAtItsOwnSizeFollowsTheScreensResolution) {
 }
 
 // A table follows the screen's resolution as the rest of the document does: its spacing, paddings
-// and borders included, every cell's box and content box at 192 pixels per inch is exactly twice the
-// one at 96 (the spacing of a table without border stayed one pixel: a calendar was 1.94 times wider).
+// and borders included, every cell's box and content box, and every frame painted around the table
+// and its cells with its pen, at 192 pixels per inch is exactly twice the one at 96 (the spacing of a table without border stayed one pixel: a calendar was 1.94 times wider).
 struct CasTableResolution {
   const char* Nom;
   const char* Html;
@@ -490,6 +490,11 @@ TEST_P(TableResolution, ItsCellsAtTwiceTheResolutionAreExactlyTwiceAsLarge) {
     std::vector<TRect> rects{doc.Draw(canvas, Rect(0, 0, 400 * f, 300 * f), 0, e)};
     for (const THtmlContent* n : doc.FlatChildNodes())
       if (n->EstBlock()) rects.insert(rects.end(), n->FRects.begin(), n->FRects.end());
+    // The frames painted around the table and its cells, and their pens' widths.
+    for (const TAppelCanvas& a : canvas.AppelsDe("Rectangle")) {
+      rects.push_back(Rect(a.Valeurs.at(0), a.Valeurs.at(1), a.Valeurs.at(2), a.Valeurs.at(3)));
+      rects.push_back(Rect(0, 0, a.Pen.Width, a.Pen.Width));
+    }
     return rects;
   };
   const std::vector<TRect> a96 = disposer(96), a192 = disposer(192);
