@@ -9,7 +9,12 @@ constexpr size_t KPositionsMax = 1'000'000;
 
 TTableManager::TTableManager(THtmlBlock* ATable) : Table(ATable) { BuildGrid(); }
 
-int TTableManager::CellSpacing() const { return std::max(Table->BorderWidth(), 1); }
+// The spacing and the frames around cells are lengths of the document like any other: one pixel
+// at 96 pixels per inch, two at 192, so that a table is laid out at twice its size on a screen of
+// twice the resolution.
+int TTableManager::UnitePixel() const { return std::max(Table->RealDPISize(1), 1); }
+
+int TTableManager::CellSpacing() const { return std::max(Table->BorderWidth(), UnitePixel()); }
 
 THtmlBlock* TTableManager::Caption() const {
   for (auto& c : Table->FChildNodes)
@@ -427,7 +432,7 @@ void TTableManager::PlaceCellRects(const TRect& ARect, int ATop, THtmlBlock* ACe
 
 TRect TTableManager::CellBorderRect(const TRect& R) const {
   TRect r = R;
-  const int d = CellSpacing() < 2 ? 1 : CellSpacing() / 2;
+  const int d = std::max(CellSpacing() / 2, UnitePixel());
   r.Inflate(d, d);
   return r;
 }
@@ -581,9 +586,11 @@ bool TTableManager::DrawTable(TContexteDisposition& ACtx, const TRect& ARect, TP
     for (auto& cs : l)
       if (cs.Block && !cs.Block->FRects.empty() && cs.Block->HasBorders()) {
         cs.Block->FDrawBorderRect = cs.Block->FRects[0];
-        if (CellSpacing() > 1 && CellSpacing() % 2 == 0 && cs.Block->FRowSpan == 0) {
-          cs.Block->FDrawBorderRect.Right -= 1;
-          cs.Block->FDrawBorderRect.Bottom -= 1;
+        // An even spacing (in the document's pixels) leaves the cell's own frame one pixel in.
+        const int u = UnitePixel();
+        if (CellSpacing() > u && (CellSpacing() / u) % 2 == 0 && cs.Block->FRowSpan == 0) {
+          cs.Block->FDrawBorderRect.Right -= u;
+          cs.Block->FDrawBorderRect.Bottom -= u;
         }
         cs.Block->DrawBorders(ACtx);
       }

@@ -25,6 +25,8 @@ class TTableManager {
   void ExpandColumns();
   void ResetSpanWidths();
   int CellSpacing() const;
+  // One pixel of the document (at its screen ratio and zoom), at least one pixel of the canvas.
+  int UnitePixel() const;
   bool LayoutTable(TContexteDisposition& ACtx, const TRect& ARect, TPoint& APos);
   bool DrawTable(TContexteDisposition& ACtx, const TRect& ARect, TPoint& APos);
   bool CheckPageBreak(TContexteDisposition& ACtx, const TRect& ARect, int& ATop, int AHeight, bool& APlaced);

@@ -535,6 +535,62 @@ TEST(TailleImage, APictureAtItsOwnSizeFollowsTheScreensResolution) {
   }
 }
 
+// A table follows the screen's resolution as the rest of the document does: its spacing, paddings
+// and borders included, every cell's box and content box, and every frame painted around the table
+// and its cells with its pen, at 192 pixels per inch is exactly twice the one at 96 (the spacing of a table without border stayed one pixel: a calendar was 1.94 times wider).
+struct CasTableResolution {
+  const char* Nom;
+  const char* Html;
+};
+
+class TableResolution : public ::testing::TestWithParam<CasTableResolution> {};
+
+TEST_P(TableResolution, ItsCellsAtTwiceTheResolutionAreExactlyTwiceAsLarge) {
+  const auto disposer = [](int ADpi) {
+    THtmlDocument doc;
+    doc.SetHTMLString(GetParam().Html);
+    const int f = ADpi / 96;
+    TCanvasEnregistreur canvas({400 * f, 300 * f});
+    canvas.Font.PixelsPerInch = ADpi;
+    TypeDrawErrors e = 0;
+    std::vector<TRect> rects{doc.Draw(canvas, Rect(0, 0, 400 * f, 300 * f), 0, e)};
+    for (const THtmlContent* n : doc.FlatChildNodes())
+      if (n->EstBlock()) rects.insert(rects.end(), n->FRects.begin(), n->FRects.end());
+    // The frames painted around the table and its cells, and their pens' widths.
+    for (const TAppelCanvas& a : canvas.AppelsDe("Rectangle")) {
+      rects.push_back(Rect(a.Valeurs.at(0), a.Valeurs.at(1), a.Valeurs.at(2), a.Valeurs.at(3)));
+      rects.push_back(Rect(0, 0, a.Pen.Width, a.Pen.Width));
+    }
+    return rects;
+  };
+  const std::vector<TRect> a96 = disposer(96), a192 = disposer(192);
+  ASSERT_EQ(a96.size(), a192.size());
+  ASSERT_GT(a96.size(), 3u);
+  for (size_t i = 0; i < a96.size(); ++i) {
+    const TRect& r = a96[i];
+    EXPECT_EQ(a192[i], Rect(2 * r.Left, 2 * r.Top, 2 * r.Right, 2 * r.Bottom))
+        << "rectangle " << i << " at 96: (" << r.Left << ',' << r.Top << ',' << r.Right << ',' << r.Bottom << ")";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, TableResolution,
+    ::testing::Values(
+        CasTableResolution{"WithoutBorder",
+                           "<table><tr><td style=\"width:40px;height:20px\">a</td><td style=\"width:30px;height:20px\">b</td></tr>"
+                           "<tr><td style=\"width:40px;height:12px\">c</td><td style=\"width:30px;height:12px\">d</td></tr></table>"},
+        CasTableResolution{"FullWidthWithoutBorder",
+                           "<table style=\"width:100%\"><tr><td style=\"width:40px;height:20px\">a</td><td>"
+                           "<div style=\"width:25px;height:16px\"></div></td><td style=\"width:30px;height:20px\">b</td></tr></table>"},
+        CasTableResolution{"BorderAndPaddings",
+                           "<table border=\"2\" cellpadding=\"3\"><tr><td style=\"width:40px;height:20px;padding:2px 5px\">a</td>"
+                           "<td style=\"width:30px;height:20px;border:1px solid red\">b</td></tr></table>"},
+        CasTableResolution{"Spans",
+                           "<table border=\"1\"><tr><td colspan=\"2\" style=\"width:127px;height:20px\">a</td>"
+                           "<td rowspan=\"2\" style=\"width:20px;height:50px\">b</td></tr>"
+                           "<tr><td style=\"width:30px;height:10px\">c</td><td style=\"width:30px;height:10px\">d</td></tr></table>"}),
+    [](const auto& AInfo) { return std::string(AInfo.param.Nom); });
+
 // A width near the int range under a zoom stays a width: the picture fills its box.
 TEST(TailleImage, AHugeWidthUnderAZoomFillsTheBox) {
   const std::string src = "data:image/gif;base64," + Base64Encoder(KGif2x1);
