@@ -208,6 +208,8 @@ void TInfoColonneListeSelec::DisposerBoutons(const std::vector<TypeBoutonCellule
         break;
     }
     c->FixerBornesVisible(x, y, l, h);
+    // The button's own redraw waits while the list paints: it is drawn in its cell as a step of the paint.
+    if (!export_) c->DessinerPourHote();
   }
 }
 

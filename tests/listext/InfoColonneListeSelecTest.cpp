@@ -631,9 +631,21 @@ TEST_F(InfoColonneListeSelecTest, UnBoutonDeCelluleSePlaceADroiteEtRetrecitLeTex
   EXPECT_TRUE(b->Visible());
   EXPECT_EQ(b->Hint(), "Réglages");
   const TRect cellule = L->Liste().CellRect(0, L->Liste().FixedRows());
-  EXPECT_LE(b->Bornes().Right, cellule.Right - 2);
-  EXPECT_GT(b->Bornes().Left, (cellule.Left + cellule.Right) / 2);
-  b->OnClick(b);
+  const TRect bornes = b->Bornes();
+  EXPECT_LE(bornes.Right, cellule.Right - 2);
+  EXPECT_GT(bornes.Left, (cellule.Left + cellule.Right) / 2);
+  // The button is drawn on the window: its frame and glyph stand out of the cell's background.
+  const TImage image = E.Pilote.Image(Principale->Fenetre().Id());
+  const TPoint grille = L->Liste().ClientToScreen({0, 0}), forme = Principale->ClientToScreen({0, 0});
+  const TPoint o{grille.X - forme.X, grille.Y - forme.Y};
+  const TColor fond = image.Couleur(o.X + cellule.Left + 3, o.Y + cellule.Bottom - 3);
+  int marques = 0;
+  for (int y = bornes.Top; y < bornes.Bottom; ++y)
+    for (int x = bornes.Left; x < bornes.Right; ++x) marques += image.Couleur(o.X + x, o.Y + y) != fond;
+  EXPECT_GT(marques, bornes.Width() * bornes.Height() / 10);
+  // A click on it reaches the provider's handler.
+  E.Pilote.Cliquer(TEcranVirtuel::Ecran(L->Liste(), (bornes.Left + bornes.Right) / 2, (bornes.Top + bornes.Bottom) / 2));
+  E.Pilote.JusquAuRepos();
   EXPECT_EQ(clics, 1);
 }
 
@@ -706,7 +718,8 @@ TEST_P(ImagesColonneListeSelecTest, RessembleASaReference) {
   L->Invalidate();
   E.Pilote.JusquAuRepos();
   TImage image = E.Pilote.Image(Principale->Fenetre().Id());
-  ComparerAvecReference(image, std::string("colonne_liste_selection") + (sombre ? "_sombre" : "_clair"));
+  // Exact but for a few pixels of anti-aliasing: a lost cell button must show.
+  ComparerAvecReference(image, std::string("colonne_liste_selection") + (sombre ? "_sombre" : "_clair"), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, ImagesColonneListeSelecTest, ::testing::Bool(),

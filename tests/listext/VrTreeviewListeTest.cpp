@@ -491,7 +491,8 @@ TEST_P(ImagesArbreTest, CorrespondASaReference) {
   T->SelectionnerNoeud(Fevrier);
   E.Pilote.JusquAuRepos();
   const TImage image = E.Pilote.Image(Principale->Fenetre().Id());
-  ComparerAvecReference(image, std::string("arbre_liste_") + (sombre ? "sombre" : "clair"));
+  // Exact but for a few pixels of anti-aliasing: a glyph's outline or a lost glyph must show.
+  ComparerAvecReference(image, std::string("arbre_liste_") + (sombre ? "sombre" : "clair"), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, ImagesArbreTest, ::testing::Bool(),
