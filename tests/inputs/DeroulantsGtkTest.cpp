@@ -126,6 +126,64 @@ TEST_P(DeroulantsGtk, AClickElsewhereInTheWindowClosesTheListAndTheCalendar) {
   EXPECT_TRUE(listeApresCalendrier) << "the click that closed the calendar did not reach the combo box";
 }
 
+// A user's release can reach the X server while the program is still busy with the press that
+// closes the calendar: the server sends it to the calendar's window, which holds the pointer until
+// the program lets go of it. Here the release is sent from the moment the program takes the press,
+// before the calendar closes. The combo box, which opens at the release of a press on it, still
+// gets its release and opens.
+TEST_P(DeroulantsGtk, TheClickThatClosesTheCalendarReachesTheComboBoxThoughItsReleaseCameFirst) {
+  const TCasDeroulants& cas = GetParam();
+  if (DansUnProcessusAPart(KVariableCas, cas.Nom)) return;
+  TServeurX x;
+  if (x.Affichage().empty()) GTEST_SKIP() << "no X server could start here (Xvfb missing or refused to run)";
+  if (cas.Dpi != 96 && !DefinirXftDpi(x.Affichage(), cas.Dpi)) GTEST_SKIP() << "xrdb could not set Xft.dpi";
+  setenv("DISPLAY", x.Affichage().c_str(), 1);
+  std::unique_ptr<TSystemeFenetres> s = CreerSystemeFenetresGtk();
+  InstallerServicesFormes();
+  TForm* f = Application().CreateForm<TForm>();
+  f->SetCaption("Solvard deroulants");
+  f->SetBounds(20, 20, 360, 260);
+  auto* combo = new TVrComboBox(f);
+  combo->SetParent(f);
+  combo->SetBounds(20, 20, 200, 20);
+  combo->SetItems({"Responsable", "Administrateur", "Technicien", "Comptable"});
+  auto* date = new TVrEditDateCalendar(f);
+  date->SetParent(f);
+  date->SetBounds(20, 60, 140, 20);
+  f->Show();
+  Pomper(*s, 500);
+  ASSERT_TRUE(Xdotool(*s, {"search", "--sync", "--name", "Solvard deroulants", "windowactivate", "--sync", "%1"}));
+  // The release goes to the server, and only then does the program go on with the press.
+  bool relacheEnAvance = false;
+  Application().OnMessage = [&](TMsg& M, bool&) {
+    if (M.Message.Msg != WM_LBUTTONDOWN || !date->DroppedDown() || relacheEnAvance) return;
+    relacheEnAvance = true;
+    const pid_t xdotool = LancerProgramme({"xdotool", "mouseup", "1"});
+    int statut = 0;
+    if (xdotool > 0) waitpid(xdotool, &statut, 0);
+  };
+  CliquerEcran(*s, date->ClientToScreen({date->Width() - date->Height() / 2, date->Height() / 2}));
+  PomperJusqua(*s, [&] { return date->DroppedDown(); });
+  const bool calendrierOuvert = date->DroppedDown();
+  const TPoint surCombo = combo->ClientToScreen({10, combo->Height() / 2});
+  Xdotool(*s, {"mousemove", "--sync", std::to_string(surCombo.X), std::to_string(surCombo.Y), "mousedown", "1"}, 200);
+  PomperJusqua(*s, [&] { return !date->DroppedDown() && combo->DroppedDown(); });
+  const bool calendrierFerme = !date->DroppedDown();
+  const bool listeOuverte = combo->DroppedDown();
+  Xdotool(*s, {"key", "Escape"});
+  PomperJusqua(*s, [&] { return !combo->DroppedDown(); });
+  Application().OnMessage = nullptr;
+
+  DesinstallerServicesFormes();
+  LibererApplication();
+  s.reset();
+
+  EXPECT_TRUE(calendrierOuvert);
+  EXPECT_TRUE(relacheEnAvance);
+  EXPECT_TRUE(calendrierFerme);
+  EXPECT_TRUE(listeOuverte) << "the combo box never got the release of the press that closed the calendar";
+}
+
 INSTANTIATE_TEST_SUITE_P(Ecran, DeroulantsGtk,
                          ::testing::Values(TCasDeroulants{"Dpi96", 96}, TCasDeroulants{"XftDpi192", 192}),
                          [](const ::testing::TestParamInfo<TCasDeroulants>& AInfo) { return std::string(AInfo.param.Nom); });
