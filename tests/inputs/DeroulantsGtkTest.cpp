@@ -1,8 +1,8 @@
 // The drop-downs in a real GTK window on an X server started by the test (no window manager),
 // driven with the real mouse (xdotool) as a user would: a combo box's list and a date edit's
-// calendar each close at a click elsewhere in the window, choosing nothing; the calendar's pop-up is
-// the calendar in its frame, with no band beside it. The list holds the
-// pointer: the click that closes it is its own. The calendar does not: the click that closes it
+// calendar each close at a click elsewhere in the window, choosing nothing; the list's pop-up is the
+// list in the box's font between two half margins, the calendar's the calendar in its frame, with
+// no band beside it. The list holds the pointer: the click that closes it is its own. The calendar does not: the click that closes it
 // also reaches the control clicked (here a combo box, whose list drops). At the fonts' resolution of
 // 96 and of 192 (X11's `Xft.dpi`), each case alone in a process of its own. The screen with the
 // calendar open is kept beside the test program ("deroulants_gtk_<case>.png"). Skipped, saying
@@ -69,6 +69,19 @@ TEST_P(DeroulantsGtk, AClickElsewhereInTheWindowClosesTheListAndTheCalendar) {
   CliquerEcran(*s, combo->ClientToScreen({10, combo->Height() / 2}));
   PomperJusqua(*s, [&] { return combo->DroppedDown(); });
   const bool listeOuverte = combo->DroppedDown();
+  // The list's window is the list between its two half margins, in the box's font, from the first
+  // opening: the window takes the box's resolution before the list is measured.
+  int margeHaut = -1, margeBas = -1, ecartListe = -1, margeListe = 0;
+  bool policeDuCombo = false;
+  for (TForm* fl : Application().Formes())
+    if (fl->FenetreCreee() && fl->Fenetre().Genre() == TGenreFenetre::gfPopup && fl->Visible() && fl->ControlCount() == 1) {
+      TControl& liste = *fl->Controls(0);
+      margeListe = MulDiv96(4, fl->PixelsPerInch);
+      margeHaut = liste.Top();
+      margeBas = fl->Height() - liste.Top() - liste.Height();
+      ecartListe = fl->Width() - liste.Width();
+      policeDuCombo = liste.Font() == combo->Font();
+    }
   CliquerEcran(*s, ailleurs);
   PomperJusqua(*s, [&] { return !combo->DroppedDown(); });
   const bool listeFermee = !combo->DroppedDown();
@@ -115,6 +128,11 @@ TEST_P(DeroulantsGtk, AClickElsewhereInTheWindowClosesTheListAndTheCalendar) {
   EXPECT_TRUE(listeOuverte);
   EXPECT_TRUE(listeFermee);
   EXPECT_EQ(choixListe, -1);
+  EXPECT_EQ(margeListe, MulDiv96(4, cas.Dpi));
+  EXPECT_EQ(margeHaut, margeListe / 2);
+  EXPECT_EQ(margeBas, margeListe - margeListe / 2) << "the list's window is not as tall as its list";
+  EXPECT_EQ(ecartListe, 0);
+  EXPECT_TRUE(policeDuCombo) << "the list is not in the combo box's font";
   EXPECT_TRUE(calendrierOuvert);
   EXPECT_EQ(cadre, cas.Dpi / 96);
   EXPECT_EQ(ecartLargeur, 0);
