@@ -23,7 +23,6 @@ class TListeDeroulanteVr : public IListeDeroulante {
     FLien.SetOnFermeture([this] {
       if (OnFermeture) OnFermeture();
     });
-    FLien.Liste().Font() = ACombo.Font();
   }
   void Ouvrir(TWinControl& AHote, const std::vector<std::string>& AItems, int AChoisi, int ALargeur,
               int ALignes) override {
@@ -35,6 +34,9 @@ class TListeDeroulanteVr : public IListeDeroulante {
     else
       FLien.SetOnDrawItem(nullptr);
     FLien.SetDropDownCount(ALignes);
+    // The box's font, at the box's resolution: the list's window takes it first.
+    FLien.Liste().PrendreResolutionHote();
+    FLien.Liste().Font() = FCombo.Font();
     // The row height in force now: ItemHeight as set at this opening, measured by the owner.
     int hauteur = FCombo.ItemHeight;
     if (FCombo.OnMeasureItem) {

@@ -212,8 +212,16 @@ int TAutoCloseListBox::LargeurContenu() {
   return l + zero;
 }
 
+void TAutoCloseListBox::PrendreResolutionHote() {
+  // Scaled by its first show instead, the window kept the size measured at 96 around a list laid
+  // out again at the screen's resolution, a font taken from the host scaled twice.
+  FFenetre->PrendreResolutionEcran();
+  if (FHote) FFenetre->ChangerResolution(PPIDe(*FHote));
+}
+
 void TAutoCloseListBox::DropDown(TPoint AHautGaucheHote, const std::vector<std::string>& AItems, int ALargeurMin,
                                  int AHauteurHote, int AChoisi) {
+  PrendreResolutionHote();
   TCanvas& c = Canvas();
   c.Font = Font();
   const int m = static_cast<int>(std::lround(4.0 * FFenetre->PixelsPerInch / 96));

@@ -90,6 +90,9 @@ class TAutoCloseListBox : public TVrListBox {
   void DropDown(TPoint AHautGaucheHote, const std::vector<std::string>& AItems, int ALargeurMin, int AHauteurHote,
                 int AChoisi);
   void Hide();
+  // The pop-up takes its host's resolution (once the screen's is known), before the list is
+  // measured and its window sized from it; DropDown does it first.
+  void PrendreResolutionHote();
   // The height of a row at the next opening; 0: the font's height and a margin of 4 pixels.
   int HauteurElementImposee = 0;
   bool DroppedDown() const;

@@ -1,8 +1,8 @@
 // The drop-downs in a real GTK window on an X server started by the test (no window manager),
 // driven with the real mouse (xdotool) as a user would: a combo box's list and a date edit's
-// calendar each close at a click elsewhere in the window, choosing nothing; the calendar's pop-up is
-// the calendar in its frame, with no band beside it. The list holds the
-// pointer: the click that closes it is its own. The calendar does not: the click that closes it
+// calendar each close at a click elsewhere in the window, choosing nothing; the list's pop-up is the
+// list in the box's font between two half margins, the calendar's the calendar in its frame, with
+// no band beside it. The list holds the pointer: the click that closes it is its own. The calendar does not: the click that closes it
 // also reaches the control clicked (here a combo box, whose list drops). At the fonts' resolution of
 // 96 and of 192 (X11's `Xft.dpi`), each case alone in a process of its own. The screen with the
 // calendar open is kept beside the test program ("deroulants_gtk_<case>.png"). Skipped, saying
@@ -69,6 +69,19 @@ TEST_P(DeroulantsGtk, AClickElsewhereInTheWindowClosesTheListAndTheCalendar) {
   CliquerEcran(*s, combo->ClientToScreen({10, combo->Height() / 2}));
   PomperJusqua(*s, [&] { return combo->DroppedDown(); });
   const bool listeOuverte = combo->DroppedDown();
+  // The list's window is the list between its two half margins, in the box's font, from the first
+  // opening: the window takes the box's resolution before the list is measured.
+  int margeHaut = -1, margeBas = -1, ecartListe = -1, margeListe = 0;
+  bool policeDuCombo = false;
+  for (TForm* fl : Application().Formes())
+    if (fl->FenetreCreee() && fl->Fenetre().Genre() == TGenreFenetre::gfPopup && fl->Visible() && fl->ControlCount() == 1) {
+      TControl& liste = *fl->Controls(0);
+      margeListe = MulDiv96(4, fl->PixelsPerInch);
+      margeHaut = liste.Top();
+      margeBas = fl->Height() - liste.Top() - liste.Height();
+      ecartListe = fl->Width() - liste.Width();
+      policeDuCombo = liste.Font() == combo->Font();
+    }
   CliquerEcran(*s, ailleurs);
   PomperJusqua(*s, [&] { return !combo->DroppedDown(); });
   const bool listeFermee = !combo->DroppedDown();
@@ -115,6 +128,11 @@ TEST_P(DeroulantsGtk, AClickElsewhereInTheWindowClosesTheListAndTheCalendar) {
   EXPECT_TRUE(listeOuverte);
   EXPECT_TRUE(listeFermee);
   EXPECT_EQ(choixListe, -1);
+  EXPECT_EQ(margeListe, MulDiv96(4, cas.Dpi));
+  EXPECT_EQ(margeHaut, margeListe / 2);
+  EXPECT_EQ(margeBas, margeListe - margeListe / 2) << "the list's window is not as tall as its list";
+  EXPECT_EQ(ecartListe, 0);
+  EXPECT_TRUE(policeDuCombo) << "the list is not in the combo box's font";
   EXPECT_TRUE(calendrierOuvert);
   EXPECT_EQ(cadre, cas.Dpi / 96);
   EXPECT_EQ(ecartLargeur, 0);
@@ -124,6 +142,64 @@ TEST_P(DeroulantsGtk, AClickElsewhereInTheWindowClosesTheListAndTheCalendar) {
   EXPECT_TRUE(calendrierFerme);
   EXPECT_EQ(apres, avant);
   EXPECT_TRUE(listeApresCalendrier) << "the click that closed the calendar did not reach the combo box";
+}
+
+// A user's release can reach the X server while the program is still busy with the press that
+// closes the calendar: the server sends it to the calendar's window, which holds the pointer until
+// the program lets go of it. Here the release is sent from the moment the program takes the press,
+// before the calendar closes. The combo box, which opens at the release of a press on it, still
+// gets its release and opens.
+TEST_P(DeroulantsGtk, TheClickThatClosesTheCalendarReachesTheComboBoxThoughItsReleaseCameFirst) {
+  const TCasDeroulants& cas = GetParam();
+  if (DansUnProcessusAPart(KVariableCas, cas.Nom)) return;
+  TServeurX x;
+  if (x.Affichage().empty()) GTEST_SKIP() << "no X server could start here (Xvfb missing or refused to run)";
+  if (cas.Dpi != 96 && !DefinirXftDpi(x.Affichage(), cas.Dpi)) GTEST_SKIP() << "xrdb could not set Xft.dpi";
+  setenv("DISPLAY", x.Affichage().c_str(), 1);
+  std::unique_ptr<TSystemeFenetres> s = CreerSystemeFenetresGtk();
+  InstallerServicesFormes();
+  TForm* f = Application().CreateForm<TForm>();
+  f->SetCaption("Solvard deroulants");
+  f->SetBounds(20, 20, 360, 260);
+  auto* combo = new TVrComboBox(f);
+  combo->SetParent(f);
+  combo->SetBounds(20, 20, 200, 20);
+  combo->SetItems({"Responsable", "Administrateur", "Technicien", "Comptable"});
+  auto* date = new TVrEditDateCalendar(f);
+  date->SetParent(f);
+  date->SetBounds(20, 60, 140, 20);
+  f->Show();
+  Pomper(*s, 500);
+  ASSERT_TRUE(Xdotool(*s, {"search", "--sync", "--name", "Solvard deroulants", "windowactivate", "--sync", "%1"}));
+  // The release goes to the server, and only then does the program go on with the press.
+  bool relacheEnAvance = false;
+  Application().OnMessage = [&](TMsg& M, bool&) {
+    if (M.Message.Msg != WM_LBUTTONDOWN || !date->DroppedDown() || relacheEnAvance) return;
+    relacheEnAvance = true;
+    const pid_t xdotool = LancerProgramme({"xdotool", "mouseup", "1"});
+    int statut = 0;
+    if (xdotool > 0) waitpid(xdotool, &statut, 0);
+  };
+  CliquerEcran(*s, date->ClientToScreen({date->Width() - date->Height() / 2, date->Height() / 2}));
+  PomperJusqua(*s, [&] { return date->DroppedDown(); });
+  const bool calendrierOuvert = date->DroppedDown();
+  const TPoint surCombo = combo->ClientToScreen({10, combo->Height() / 2});
+  Xdotool(*s, {"mousemove", "--sync", std::to_string(surCombo.X), std::to_string(surCombo.Y), "mousedown", "1"}, 200);
+  PomperJusqua(*s, [&] { return !date->DroppedDown() && combo->DroppedDown(); });
+  const bool calendrierFerme = !date->DroppedDown();
+  const bool listeOuverte = combo->DroppedDown();
+  Xdotool(*s, {"key", "Escape"});
+  PomperJusqua(*s, [&] { return !combo->DroppedDown(); });
+  Application().OnMessage = nullptr;
+
+  DesinstallerServicesFormes();
+  LibererApplication();
+  s.reset();
+
+  EXPECT_TRUE(calendrierOuvert);
+  EXPECT_TRUE(relacheEnAvance);
+  EXPECT_TRUE(calendrierFerme);
+  EXPECT_TRUE(listeOuverte) << "the combo box never got the release of the press that closed the calendar";
 }
 
 INSTANTIATE_TEST_SUITE_P(Ecran, DeroulantsGtk,

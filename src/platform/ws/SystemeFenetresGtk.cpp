@@ -421,12 +421,26 @@ class TSystemeGtk : public TSystemeFenetres {
   std::vector<uint32_t> FPopupsMontres;
   // The window the pointer events routed by CibleSaisie went to last.
   uint32_t FSousSaisie = 0;
+  // X11: the last press a pop-up's grab sent on, until its release comes. A press that closes the
+  // pop-up is released, when the program took its time, to the pop-up's own window (the server
+  // sent the release there before it saw the ungrab); GDK drops an event of a window gone, and the
+  // control pressed (a combo box opens at the release) would wait for it forever.
+  struct TAppuiRoute {
+    uint32_t Popup = 0;
+    uint32_t Cible = 0;
+    guint Bouton = 0;
+  };
+  TAppuiRoute FAppuiRoute;
+  // Once the pop-up that sent a press on has closed and the button is up, gives the control the
+  // release that never came to any of our windows.
+  void RelacherAppuiPerdu();
   uint32_t FActive = 0;
 
  protected:
   void PomperSysteme() override {
     // Every pending source of GTK runs; its events are queued by the handlers.
     for (int i = 0; i < 64 && g_main_context_pending(nullptr); ++i) g_main_context_iteration(nullptr, FALSE);
+    RelacherAppuiPerdu();
   }
   void AttendreEvenementSysteme(int64_t ADelaiMs) override {
     guint source = 0;
@@ -597,6 +611,7 @@ TFenetreGtk::TFenetreGtk(TSystemeGtk& ASysteme, uint32_t AId, TGenreFenetre AGen
       if (E->any.window != gtk_widget_get_window(W) || !gdk_event_get_root_coords(E, &xr, &yr)) return FALSE;
       double x = 0, y = 0;
       TFenetreGtk& cible = f->FSysteme.CibleSaisie(*f, xr, yr, x, y);
+      if (E->type == GDK_BUTTON_PRESS) f->FSysteme.FAppuiRoute = {f->Id(), cible.Id(), E->button.button};
       return cible.EmettreSouris(E, x, y);
     };
     for (const char* s : {"button-press-event", "button-release-event", "motion-notify-event", "scroll-event"})
@@ -701,6 +716,7 @@ bool TFenetreGtk::EmettreSouris(GdkEvent* E, double AX, double AY) {
         gtk_widget_grab_focus(FWidget);
         FTempsAppui = b.time;
       }
+      if (E->type == GDK_BUTTON_RELEASE && b.button == FSysteme.FAppuiRoute.Bouton) FSysteme.FAppuiRoute = {};
       break;
     }
     case GDK_MOTION_NOTIFY:
@@ -910,6 +926,37 @@ TFenetreGtk& TSystemeGtk::CibleSaisie(TFenetreGtk& APopup, double AXRacine, doub
     Emettre(std::move(e));
   }
   return *cible;
+}
+
+void TSystemeGtk::RelacherAppuiPerdu() {
+  if (!FAppuiRoute.Bouton) return;
+  auto popup = FFenetres.find(FAppuiRoute.Popup);
+  if (popup != FFenetres.end() && popup->second->Visible()) return;  // its grab gets the release
+  GdkSeat* siege = gdk_display_get_default_seat(gdk_display_get_default());
+  GdkDevice* pointeur = siege ? gdk_seat_get_pointer(siege) : nullptr;
+  if (!pointeur || FAppuiRoute.Bouton > 5) {
+    FAppuiRoute = {};
+    return;
+  }
+  // A round trip: when the server says the button is up, its release is already among our events.
+  GdkModifierType etat{};
+  gdk_device_get_state(pointeur, gdk_get_default_root_window(), nullptr, &etat);
+  if (etat & (GDK_BUTTON1_MASK << (FAppuiRoute.Bouton - 1))) return;
+  for (int i = 0; i < 64 && FAppuiRoute.Bouton && g_main_context_pending(nullptr); ++i) g_main_context_iteration(nullptr, FALSE);
+  if (!FAppuiRoute.Bouton) return;
+  const TAppuiRoute appui = FAppuiRoute;
+  FAppuiRoute = {};
+  auto cible = FFenetres.find(appui.Cible);
+  if (cible == FFenetres.end()) return;
+  double xr = 0, yr = 0;
+  gdk_device_get_position_double(pointeur, nullptr, &xr, &yr);
+  int ox = 0, oy = 0;
+  if (GdkWindow* zone = gtk_widget_get_window(cible->second->FZone)) gdk_window_get_origin(zone, &ox, &oy);
+  GdkEvent relachement{};
+  relachement.type = GDK_BUTTON_RELEASE;
+  relachement.button.button = appui.Bouton;
+  relachement.button.state = etat;
+  cible->second->EmettreSouris(&relachement, xr - ox, yr - oy);
 }
 
 void TFenetreGtk::SaisirPointeur() {
