@@ -30,12 +30,18 @@ int64_t OctetsMinimauxType(const TInfoType* t, TypeOptionsFormateur AOptions) {
     default: return 4;  // strings, class names and arrays start with a count
   }
 }
+// The stream when it is a plain memory stream (not a class derived from one), whose bytes the
+// formatter may move inline.
+TMemoryStream* FluxMemoireSimple(TStream* AFlux) {
+  if (!AFlux) return nullptr;
+  const TStream& flux = *AFlux;
+  return typeid(flux) == typeid(TMemoryStream) ? static_cast<TMemoryStream*>(AFlux) : nullptr;
+}
 }  // namespace
 
 TBinaryFormatter::TBinaryFormatter(TypeEncodage AEncodage, TStream* AFlux, bool APossedeFlux)
     : TCustomFormateur(AEncodage, AFlux, APossedeFlux),
-      FMemoire(typeid(*TCustomFormateur::GetFlux()) == typeid(TMemoryStream) ? static_cast<TMemoryStream*>(TCustomFormateur::GetFlux())
-                                                                            : nullptr) {}
+      FMemoire(FluxMemoireSimple(TCustomFormateur::GetFlux())) {}
 
 void TBinaryFormatter::EcrireBlocFlux(const void* ATampon, int64_t ANombre) {
   if (ANombre > 0 && GetFlux()->Write(ATampon, ANombre) != ANombre) ErreurEcriture();
