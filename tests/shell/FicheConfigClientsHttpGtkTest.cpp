@@ -164,7 +164,8 @@ TEST(FicheConfigHttpGtk, LesDroitsQuiNePeuventEtreDemandesSontDitsUneFoisAvecLeF
 // where the dialog at twice its size is taller than the screen: there it is fitted to the screen
 // and scrolls. Every section's controls are found inside the screen, within what the window
 // shows (scrolled into view where it scrolls), and the real mouse reaches the last section's check
-// box and the last mode. Screenshots are kept beside the test program.
+// box and the last mode. Screenshots are kept beside the test program. GTK takes its display and
+// its scale once a process: each case runs alone in a process of its own.
 struct CasEcranConfigHttp {
   const char* Nom;
   const char* Ecran;
@@ -175,12 +176,13 @@ class EcransConfigHttpGtk : public testing::TestWithParam<CasEcranConfigHttp> {}
 
 TEST_P(EcransConfigHttpGtk, ChaqueSectionEstEntiereSurLEcranEtAtteinteALaSouris) {
   const CasEcranConfigHttp& cas = GetParam();
+  const std::string echelle = std::to_string(cas.Echelle);
+  if (DansUnProcessusAPart("SOLVARD_TEST_ECRAN_CONFIG_HTTP", cas.Nom, {{"SOLVARD_XVFB_ECRAN", cas.Ecran}})) return;
   TServeurX x(cas.Ecran);
   if (x.Affichage().empty()) GTEST_SKIP() << "no X server could start here (Xvfb missing or refused to run)";
   setenv("DISPLAY", x.Affichage().c_str(), 1);
-  if (cas.Echelle > 1) setenv("GDK_SCALE", std::to_string(cas.Echelle).c_str(), 1);
-  else unsetenv("GDK_SCALE");
-  unsetenv("GDK_DPI_SCALE");
+  const TGardeEnvironnement gardeEchelle("GDK_SCALE", cas.Echelle > 1 ? echelle.c_str() : nullptr);
+  const TGardeEnvironnement gardeEchellePolices("GDK_DPI_SCALE", nullptr);
   RecenserPersistanceParametresApplicatif();
   const std::string dossier = DossierTemporairePrive() + "/config-http-ecrans-" + std::to_string(::getpid()) + "/";
   fs::remove_all(dossier);
