@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <string>
@@ -21,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include "VerificationsTest.h"
 #include "platform/canvas/Image.h"
 #include "platform/ui/Application.h"
 #include "platform/ws/SystemeFenetres.h"
@@ -160,16 +162,19 @@ inline bool ExecuterSeulDansUnAutreProcessus(std::string& ASortie) {
 // outside that process, runs the test under way alone in a new one, with AVariable set to ACas and
 // the variables of AEnvironnement, takes its result (skipped as it was there) and answers true: the
 // caller returns. In that process it answers false, and the case goes on.
+// The variables it sets are put back as they were afterwards, for the tests that follow.
 inline bool DansUnProcessusAPart(const char* AVariable, const char* ACas,
                                  const std::vector<std::pair<const char*, const char*>>& AEnvironnement = {}) {
   const char* enfant = std::getenv(AVariable);
   if (enfant && std::string_view(enfant) == ACas) return false;
-  setenv(AVariable, ACas, 1);
-  for (const auto& [nom, valeur] : AEnvironnement) setenv(nom, valeur, 1);
   std::string sortie;
-  const bool reussi = ExecuterSeulDansUnAutreProcessus(sortie);
-  unsetenv(AVariable);
-  for (const auto& variable : AEnvironnement) unsetenv(variable.first);
+  bool reussi = false;
+  {
+    std::vector<std::unique_ptr<TGardeEnvironnement>> gardes;
+    gardes.push_back(std::make_unique<TGardeEnvironnement>(AVariable, ACas));
+    for (const auto& [nom, valeur] : AEnvironnement) gardes.push_back(std::make_unique<TGardeEnvironnement>(nom, valeur));
+    reussi = ExecuterSeulDansUnAutreProcessus(sortie);
+  }
   if (reussi && sortie.find("[  SKIPPED ]") != std::string::npos)
     [&] { GTEST_SKIP() << sortie; }();
   else

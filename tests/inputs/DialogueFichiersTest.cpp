@@ -4,6 +4,7 @@
 // ("fichiers_gtk.png"). Skipped, saying why, only when no X server can start.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -75,10 +76,13 @@ TEST_F(DialogueFichiersTest, LaReponseDuScriptRemplaceLaListeEtLAnnulationLaGard
 
 // The chooser runs in a child process: GTK's chooser keeps font and settings caches for the life of
 // the process, allocated through GLib frames the sanitizers' fast unwinder cannot attribute; the
-// child leaves with _exit and hands its answer back through a pipe.
+// child leaves with _exit and hands its answer back through a pipe. The pipe closes on exec: the
+// programs the child starts do not hold it, so a child that dies ends the parent's read.
+// Called only in a process where GTK has not started: a forked child has none of its parent's
+// threads, and GIO's (the chooser's volume monitor waits for its worker thread) would never answer.
 std::string ChoisirDansUnEnfant(const std::string& AAffichage, const std::string& AFichier) {
   int tube[2];
-  if (pipe(tube) != 0) return "pipe";
+  if (pipe2(tube, O_CLOEXEC) != 0) return "pipe";
   const pid_t enfant = fork();
   if (enfant < 0) return "fork";
   if (enfant == 0) {
@@ -92,9 +96,9 @@ std::string ChoisirDansUnEnfant(const std::string& AAffichage, const std::string
       f->SetBounds(20, 20, 300, 160);
       f->Show();
       testsolvard::Pomper(*s, 300);
-      // A user: waits for the chooser, types the path, looks, presses Enter.
+      // A user: waits for the chooser (a minute at most), types the path, looks, presses Enter.
       const std::string script =
-          "xdotool search --sync --name 'Solvard pieces jointes' windowactivate --sync %1; "
+          "timeout 60 xdotool search --sync --name 'Solvard pieces jointes' windowactivate --sync %1; "
           "sleep 0.5; xdotool type --delay 25 '" + AFichier + "'; sleep 0.5; "
           "import -window root fichiers_gtk.png; xdotool key Return";
       const pid_t utilisateur = LancerProgramme({"sh", "-c", script});
@@ -125,6 +129,9 @@ std::string ChoisirDansUnEnfant(const std::string& AAffichage, const std::string
 }
 
 TEST(DialogueFichiersGtk, UnCheminTapeEtEntreeChoisissentLeFichier) {
+  // Among the other tests of this program GTK has already started, and its threads are not
+  // the child's: the test runs alone in a new run of the program, where the child is forked first.
+  if (testsolvard::DansUnProcessusAPart("SOLVARD_TEST_DIALOGUE_FICHIERS", "seul")) return;
   TServeurX x;
   if (x.Affichage().empty()) GTEST_SKIP() << "no X server could start here (Xvfb missing or refused to run)";
   setenv("DISPLAY", x.Affichage().c_str(), 1);
@@ -135,6 +142,7 @@ TEST(DialogueFichiersGtk, UnCheminTapeEtEntreeChoisissentLeFichier) {
   const std::string dossier = modele;
   const std::string fichier = dossier + "/piece jointe.txt";
   std::ofstream(fichier) << "contenu\n";
+  std::filesystem::remove("fichiers_gtk.png");  // an earlier run's screenshot proves nothing
 
   const std::string reponse = ChoisirDansUnEnfant(x.Affichage(), fichier);
 

@@ -536,6 +536,11 @@ TEST(FrameConfigMajGtk, TheUpdateServiceIsStartedAndReadOnTheSystemsManagerAcros
   namespace fs = std::filesystem;
   if (::geteuid() != 0) GTEST_SKIP() << "the test changes user: it runs as root";
   if (!EstExecutable("dbus-daemon")) GTEST_SKIP() << "no dbus-daemon here for the service managers' stand-ins";
+  // The launcher's side is a forked child that opens its own GTK display. Forked from a process
+  // whose GTK has started (the tests before this one), it would share that process's X connection
+  // and break it, and miss GLib's threads: the test runs alone in a new run of the program, where
+  // GTK has not started when the child is forked.
+  if (DansUnProcessusAPart("SOLVARD_TEST_MAJ_ELEVATION", "seul")) return;
   const passwd* personne = ::getpwnam("nobody");
   if (!personne) GTEST_SKIP() << "no user \"nobody\" here";
   const uid_t uid = personne->pw_uid;

@@ -45,9 +45,10 @@ class FicheConfigHttpGtk : public testing::Test {
     X.emplace(AEcran);
     if (X->Affichage().empty()) return false;
     setenv("DISPLAY", X->Affichage().c_str(), 1);
-    if (AEchelle > 1) setenv("GDK_SCALE", std::to_string(AEchelle).c_str(), 1);
-    else unsetenv("GDK_SCALE");
-    unsetenv("GDK_DPI_SCALE");
+    // The scale the case asks for, the variables put back as they were when the test ends.
+    const std::string echelle = std::to_string(AEchelle);
+    GardeEchelle.emplace("GDK_SCALE", AEchelle > 1 ? echelle.c_str() : nullptr);
+    GardeEchellePolices.emplace("GDK_DPI_SCALE", nullptr);
     RecenserPersistanceParametresApplicatif();
     Dossier = DossierTemporairePrive() + "/" + ANom + "-" + std::to_string(::getpid()) + "/";
     fs::remove_all(Dossier);
@@ -77,6 +78,7 @@ class FicheConfigHttpGtk : public testing::Test {
     return TSessionsClientsHttp(Dossier, "Solvard-Test/1.0", TEnvironnementAutoProxy{}, [] { return TypeInfoProxyHttp{}; });
   }
 
+  std::optional<testsolvard::TGardeEnvironnement> GardeEchelle, GardeEchellePolices;
   std::optional<TServeurX> X;
   std::string Dossier;
   std::unique_ptr<TSystemeFenetres> S;
@@ -181,7 +183,8 @@ TEST_F(FicheConfigHttpGtk, LesDroitsQuiNePeuventEtreDemandesSontDitsUneFoisAvecL
 // where the dialog at twice its size is taller than the screen: there it is fitted to the screen
 // and scrolls. Every section's controls are found inside the screen, within what the window
 // shows (scrolled into view where it scrolls), and the real mouse reaches the last section's check
-// box and the last mode. Screenshots are kept beside the test program.
+// box and the last mode. Screenshots are kept beside the test program. GTK takes its display and
+// its scale once a process: each case runs alone in a process of its own.
 struct CasEcranConfigHttp {
   const char* Nom;
   const char* Ecran;
@@ -192,6 +195,8 @@ class EcransConfigHttpGtk : public FicheConfigHttpGtk, public testing::WithParam
 
 TEST_P(EcransConfigHttpGtk, ChaqueSectionEstEntiereSurLEcranEtAtteinteALaSouris) {
   const CasEcranConfigHttp& cas = GetParam();
+  // GTK reads its display and scale once a process: each screen runs alone in a process of its own.
+  if (DansUnProcessusAPart("SOLVARD_TEST_ECRAN_CONFIG_HTTP", cas.Nom, {{"SOLVARD_XVFB_ECRAN", cas.Ecran}})) return;
   if (!Demarrer("config-http-ecrans", cas.Ecran, cas.Echelle))
     GTEST_SKIP() << "no X server could start here (Xvfb missing or refused to run)";
   const TRect ecran{0, 0, cas.Largeur, cas.Hauteur};
