@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/I_InformationApplication.h"
+#include "core/ImplInformationApplication.h"
 #include "core/SingletonDictionnaireExtensions.h"
 #include "core/Times.h"
 #include "inputs/SaisieHoraire.h"
@@ -252,8 +253,10 @@ void TFrameConfigMaj::btnRechercherMajClick() {
 void TFrameConfigMaj::AfficherMeilleureVersion() {
   IPtr<IInformationApplication> info = FClient->GetInformationApplication();
   const TypeVersion connue = FClient->GetVersionConnue();
+  // The line names the version found: the application's title, then its numbers.
   if (info && connue > info->GetVersion())
-    LabelMeilleureVersion->SetCaption(FormatRes(FrameConfigMaj_RS_MajDisponible_S, {info->TitreVersionDonnee(connue, 4, 1)}));
+    LabelMeilleureVersion->SetCaption(
+        FormatRes(FrameConfigMaj_RS_MajDisponible_S, {info->TitreVersionDonnee(connue, 4, OTV_AvecGenre)}));
   else
     LabelMeilleureVersion->SetCaption("");
 }

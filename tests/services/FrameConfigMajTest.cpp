@@ -252,8 +252,10 @@ TEST_F(FrameConfigMaj, TheNewerVersionLine) {
   Cliquer(f.btnRechercherMaj);
   E.Pilote.JusquAuRepos();
   EXPECT_EQ(Client->Recherches, 1);
-  EXPECT_NE(f.LabelMeilleureVersion->Caption().find("Il existe une mise à jour plus récente : "), std::string::npos);
-  EXPECT_NE(f.LabelMeilleureVersion->Caption().find("5.3"), std::string::npos) << f.LabelMeilleureVersion->Caption();
+  // The version found, named: the application's title and the version's numbers.
+  EXPECT_EQ(f.LabelMeilleureVersion->Caption(),
+            "Il existe une mise à jour plus récente : Client SOLVARDKC - 5.3.0.0, nous vous recommandons de "
+            "l'installer.");
 }
 
 TEST_F(FrameConfigMaj, TheJournalShowsTheHistoryOrEveryCategoryWithShiftAndCtrl) {
@@ -726,7 +728,9 @@ TEST_F(FrameConfigMaj, OverTheRealServiceItShowsTheStateSendsTheSettingsAndAsksF
   EXPECT_EQ(service.AttendreLigne("ChercherDerniereVersionEx"), "ChercherDerniereVersionEx 1");
   ASSERT_FALSE(messages->Textes.empty());
   EXPECT_EQ(messages->Textes.front(), "Voulez-vous télécharger et installer une version plus récente ?");
-  EXPECT_NE(f.LabelMeilleureVersion->Caption().find("5.3"), std::string::npos) << f.LabelMeilleureVersion->Caption();
+  EXPECT_EQ(f.LabelMeilleureVersion->Caption(),
+            "Il existe une mise à jour plus récente : Client SOLVARDKC - 5.3.0.0, nous vous recommandons de "
+            "l'installer.");
   Cadre.reset();
   client->Arreter();
   pile->Depiler();
