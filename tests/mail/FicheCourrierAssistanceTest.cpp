@@ -553,7 +553,8 @@ class ImagesFicheCourrierAssistance : public FicheCourrierAssistance,
                                       public ::testing::WithParamInterface<std::tuple<bool, int>> {};
 
 TEST_P(ImagesFicheCourrierAssistance, MatchesItsReference) {
-  const auto [sombre, ppp] = GetParam();
+  const bool sombre = std::get<0>(GetParam());
+  const int ppp = std::get<1>(GetParam());
   E.Systeme.SetMoniteurs({Rect(0, 0, 2560, 1600)});
   E.Systeme.SetPPIEcran(ppp);
   DefinirDPIEcranCourant(ppp);  // the main form of the test stays at 96
