@@ -116,6 +116,10 @@ void TVrMerePatience::Afficher() {
   FInterrompu = false;
   Rafraichir();
   MettreAJourJauge(false);
+  // Centred at the size it shows at: on a screen at 192 pixels per inch a window laid out at 96
+  // doubles when first shown, and centring its 96 size would put it off centre (and a second wait
+  // window centred on this one further off still).
+  PrendreResolutionEcran();
   TForm* parent = Application().ActiveForm();
   CentrerSur(parent && parent != this ? parent : Application().MainForm() != this ? Application().MainForm() : nullptr);
   Show();

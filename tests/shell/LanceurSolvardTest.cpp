@@ -14,6 +14,7 @@
 #include "MessagesEnregistres.h"
 #include "graphics/ReferencesImages.h"
 #include "forms/GestionSkin.h"
+#include "forms/VrFichePatience.h"
 #include "forms/ServicesFormes.h"
 
 #include "core/AttenteApplication.h"
@@ -730,6 +731,72 @@ TEST_F(LanceurSolvardAttenteSansFin, ClosingTheWindowDuringTheWaitEndsQuietlyWit
   EXPECT_EQ(CodeSortieProcessus(), CodeSortieLanceurInterrompu);
   EXPECT_FALSE(TGestionnaireCertificat::RechercherCertificat("4242").Certificat);
 }
+
+// The certificate wait with the skinned wait windows, at 96 and 192 pixels per inch: the first wait
+// window and the interruptible one over it are both centred on the launcher's window, so the user
+// sees one window, in the middle (at 192 they stood apart, each off centre, placed at their 96 size
+// before they doubled).
+class AttenteCertificatCentree : public LanceurSolvard, public ::testing::WithParamInterface<int> {
+ protected:
+  AttenteCertificatCentree()
+      : LanceurSolvard(SansFin(), GetParam(), [] {
+          Dictionnaire().SupprimerExtension(IInstanciateurFabriqueMerePatience::IID);
+          Dictionnaire().AjouterExtension(IInstanciateurFabriqueMerePatience::IID,
+                                          IPtr<IInterface>(static_cast<IInterface*>(Creer<TInstanciateurFabriqueMerePatienceSkin>())));
+        }) {}
+  ~AttenteCertificatCentree() override { CodeSortieProcessus() = 0; }
+  // The service creates the certificate but never delivers it.
+  static simhebergement::TOptionsServiceSimule SansFin() {
+    simhebergement::TOptionsServiceSimule o;
+    o.NombrePollsNil = 1000000;
+    return o;
+  }
+};
+
+TEST_P(AttenteCertificatCentree, TheUserSeesOneWaitWindowCentredOnTheLauncher) {
+  Connecter();
+  Saisir(Frame<TFrameNumeroFactureTm>()->EditNumeroFacture, "F1");
+  std::vector<TRect> attentes;
+  std::vector<int> largeurs;
+  TRect fiche;
+  bool interrompu = false;
+  std::thread regard([&] {
+    Service.AttendreAppels("TelechargerCertificat", 1);
+    E.Systeme.Poster([&] {
+      fiche = Fiche->BoundsRect();
+      TVrMerePatience* interruptible = nullptr;
+      for (TForm* f : Application().Formes())
+        if (auto* w = dynamic_cast<TVrMerePatience*>(f); w && w->Visible()) {
+          attentes.push_back(w->BoundsRect());
+          largeurs.push_back(w->Jauge()->Width());
+          if (w->Options() & VrPOAvecInterruption) interruptible = w;
+        }
+      if (!interruptible) return;
+      E.Pilote.Cliquer(TEcranVirtuel::Centre(*interruptible->BoutonInterrompre()));
+      interrompu = true;
+    });
+  });
+  E.Pilote.Cliquer(TEcranVirtuel::Centre(*Fiche->FrameLanceur->BoutonValider));
+  regard.join();
+  E.Pilote.JusquAuRepos();
+  ASSERT_TRUE(interrompu) << "no interruptible wait window on screen";
+  const int ppp = GetParam();
+  ASSERT_FALSE(attentes.empty());
+  std::vector<TRect> distinctes;
+  for (const TRect& r : attentes)
+    if (std::find(distinctes.begin(), distinctes.end(), r) == distinctes.end()) distinctes.push_back(r);
+  ASSERT_EQ(distinctes.size(), 1u) << "wait windows seen apart: " << attentes.size();
+  const TRect& r = distinctes[0];
+  EXPECT_EQ(r.Width(), MulDiv96(280, ppp));
+  EXPECT_EQ(r.Height(), MulDiv96(280, ppp));
+  for (int l : largeurs) EXPECT_EQ(l, MulDiv96(172, ppp));  // laid out at the screen's resolution
+  EXPECT_NEAR(r.Left + r.Width() / 2, fiche.Left + fiche.Width() / 2, 1);
+  EXPECT_NEAR(r.Top + r.Height() / 2, fiche.Top + fiche.Height() / 2, 1);
+  EXPECT_TRUE(Fiche->Enabled()) << "the launcher is enabled again after the wait";
+}
+
+INSTANTIATE_TEST_SUITE_P(Resolutions, AttenteCertificatCentree, ::testing::Values(96, 192),
+                         [](const auto& AInfo) { return std::to_string(AInfo.param); });
 
 TEST_F(LanceurSolvardAdministrateur, TheWindowSaysWhyValiderStaysDisabled) {
   auto* connexion = Frame<TFrameConfigurationConnexionTm>();

@@ -403,6 +403,27 @@ wait "$lanceur" 2>/dev/null || true
 export HOME=$tmp/home2 XDG_DATA_HOME=$tmp/home2/.local/share XDG_CONFIG_HOME=$tmp/home2/.config
 mkdir -p "$HOME"
 export SOLVARD_SIM_OPTIONS="--polls-nil 1000000"
+# The wait windows (the first one and the interruptible one over it: unnamed, shown, larger than a
+# point, other than the root) stand all at one place, centred on the launcher's window: the user sees
+# one wait window in the middle, at every scale.
+attentes_centrees() {
+  local X Y WIDTH HEIGHT w place="" nombre=0
+  eval "$(timeout 5 xdotool getwindowgeometry --shell "$fenetre")"
+  local cx=$((X + WIDTH / 2)) cy=$((Y + HEIGHT / 2))
+  for w in $(timeout 5 xdotool search --onlyvisible --name '^$' 2>/dev/null); do
+    eval "$(timeout 5 xdotool getwindowgeometry --shell "$w")"
+    [ "$WIDTH" -gt 1 ] && [ "$X$Y" != 00 ] || continue
+    nombre=$((nombre + 1))
+    [ -z "$place" ] && place="$X $Y $WIDTH $HEIGHT"
+    [ "$place" = "$X $Y $WIDTH $HEIGHT" ] || { echo "wait windows apart: $place and $X $Y $WIDTH $HEIGHT"; exit 1; }
+    if [ $((X + WIDTH / 2 - cx)) -lt -2 ] || [ $((X + WIDTH / 2 - cx)) -gt 2 ] || [ $((Y + HEIGHT / 2 - cy)) -lt -2 ] ||
+       [ $((Y + HEIGHT / 2 - cy)) -gt 2 ]; then
+      echo "the wait window ($X $Y $WIDTH $HEIGHT) is not centred on the launcher's window (centre $cx $cy)"; exit 1
+    fi
+  done
+  [ "$nombre" -ge 1 ] || { echo "no wait window on screen during the certificate wait"; exit 1; }
+  echo "$nombre wait windows, one over the other at $place, centred on the launcher's window"
+}
 # Up to the certificate wait: the responsible's entries, the invoice number received from the
 # service ("Recevoir mon n° de facture": the number is in the window only), then typed.
 jusqu_a_l_attente() {
@@ -420,6 +441,7 @@ jusqu_a_l_attente() {
 demarrer lanceur5
 jusqu_a_l_attente facture lanceur5
 photo attente-certificat 1
+attentes_centrees
 service=$(cat "$tmp/etat/service.pid")
 kill "$service"
 debut=$(date +%s%N)
