@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "BoucleGtkTest.h"
@@ -38,30 +39,54 @@ constexpr const char* KVariableCas = "SOLVARD_TEST_DEROULANTS_CAS";
 
 class DeroulantsGtk : public ::testing::TestWithParam<TCasDeroulants> {};
 
+// The window of these tests on a real X server at a given resolution: a combo box and a date edit.
+struct TFenetreDeroulants {
+  // Empty when the window is shown, else why no X server could be had.
+  std::string Ouvrir(int ADpi) {
+    X.emplace();
+    if (X->Affichage().empty()) return "no X server could start here (Xvfb missing or refused to run)";
+    if (ADpi != 96 && !DefinirXftDpi(X->Affichage(), ADpi)) return "xrdb could not set Xft.dpi";
+    setenv("DISPLAY", X->Affichage().c_str(), 1);
+    S = CreerSystemeFenetresGtk();
+    InstallerServicesFormes();
+    F = Application().CreateForm<TForm>();
+    F->SetCaption("Solvard deroulants");
+    F->SetBounds(20, 20, 360, 260);
+    Combo = new TVrComboBox(F);
+    Combo->SetParent(F);
+    Combo->SetBounds(20, 20, 200, 20);
+    Combo->SetItems({"Responsable", "Administrateur", "Technicien", "Comptable"});
+    Date = new TVrEditDateCalendar(F);
+    Date->SetParent(F);
+    Date->SetBounds(20, 60, 140, 20);
+    F->Show();
+    Pomper(*S, 500);
+    return {};
+  }
+  // The window activated by the desktop, as a user's click would.
+  [[nodiscard]] bool Active() {
+    return Xdotool(*S, {"search", "--sync", "--name", "Solvard deroulants", "windowactivate", "--sync", "%1"});
+  }
+
+  std::optional<TServeurX> X;
+  std::unique_ptr<TSystemeFenetres> S;
+  TForm* F = nullptr;
+  TVrComboBox* Combo = nullptr;
+  TVrEditDateCalendar* Date = nullptr;
+};
+
 }  // namespace
 
 TEST_P(DeroulantsGtk, AClickElsewhereInTheWindowClosesTheListAndTheCalendar) {
   const TCasDeroulants& cas = GetParam();
   if (DansUnProcessusAPart(KVariableCas, cas.Nom)) return;
-  TServeurX x;
-  if (x.Affichage().empty()) GTEST_SKIP() << "no X server could start here (Xvfb missing or refused to run)";
-  if (cas.Dpi != 96 && !DefinirXftDpi(x.Affichage(), cas.Dpi)) GTEST_SKIP() << "xrdb could not set Xft.dpi";
-  setenv("DISPLAY", x.Affichage().c_str(), 1);
-  std::unique_ptr<TSystemeFenetres> s = CreerSystemeFenetresGtk();
-  InstallerServicesFormes();
-  TForm* f = Application().CreateForm<TForm>();
-  f->SetCaption("Solvard deroulants");
-  f->SetBounds(20, 20, 360, 260);
-  auto* combo = new TVrComboBox(f);
-  combo->SetParent(f);
-  combo->SetBounds(20, 20, 200, 20);
-  combo->SetItems({"Responsable", "Administrateur", "Technicien", "Comptable"});
-  auto* date = new TVrEditDateCalendar(f);
-  date->SetParent(f);
-  date->SetBounds(20, 60, 140, 20);
-  f->Show();
-  Pomper(*s, 500);
-  ASSERT_TRUE(Xdotool(*s, {"search", "--sync", "--name", "Solvard deroulants", "windowactivate", "--sync", "%1"}));
+  TFenetreDeroulants fenetre;
+  if (const std::string pourquoi = fenetre.Ouvrir(cas.Dpi); !pourquoi.empty()) GTEST_SKIP() << pourquoi;
+  ASSERT_TRUE(fenetre.Active());
+  TSystemeFenetres* s = fenetre.S.get();
+  TForm* f = fenetre.F;
+  TVrComboBox* combo = fenetre.Combo;
+  TVrEditDateCalendar* date = fenetre.Date;
   EXPECT_EQ(f->PixelsPerInch, cas.Dpi);
   const TPoint ailleurs = f->ClientToScreen({f->ClientRect().Width() - 20, f->ClientRect().Height() - 20});
 
@@ -105,7 +130,7 @@ TEST_P(DeroulantsGtk, AClickElsewhereInTheWindowClosesTheListAndTheCalendar) {
     ecartHauteur = fp.Height() - p->Height() - 2 * cadre;
     bornesPopup = fp.BoundsRect();
   }
-  if (const TImage ecran = CapturerEcran(*s, x.Affichage()); !ecran.Empty()) {
+  if (const TImage ecran = CapturerEcran(*s, fenetre.X->Affichage()); !ecran.Empty()) {
     ecran.EnregistrerPng(std::string("deroulants_gtk_") + cas.Nom + ".png");
     if (!bornesPopup.IsEmpty()) {
       const TColor bord = ecran.Couleur(bornesPopup.Right - 1, bornesPopup.Top + bornesPopup.Height() / 2);
@@ -123,7 +148,7 @@ TEST_P(DeroulantsGtk, AClickElsewhereInTheWindowClosesTheListAndTheCalendar) {
 
   DesinstallerServicesFormes();
   LibererApplication();
-  s.reset();
+  fenetre.S.reset();
 
   EXPECT_TRUE(listeOuverte);
   EXPECT_TRUE(listeFermee);
@@ -152,25 +177,12 @@ TEST_P(DeroulantsGtk, AClickElsewhereInTheWindowClosesTheListAndTheCalendar) {
 TEST_P(DeroulantsGtk, TheClickThatClosesTheCalendarReachesTheComboBoxThoughItsReleaseCameFirst) {
   const TCasDeroulants& cas = GetParam();
   if (DansUnProcessusAPart(KVariableCas, cas.Nom)) return;
-  TServeurX x;
-  if (x.Affichage().empty()) GTEST_SKIP() << "no X server could start here (Xvfb missing or refused to run)";
-  if (cas.Dpi != 96 && !DefinirXftDpi(x.Affichage(), cas.Dpi)) GTEST_SKIP() << "xrdb could not set Xft.dpi";
-  setenv("DISPLAY", x.Affichage().c_str(), 1);
-  std::unique_ptr<TSystemeFenetres> s = CreerSystemeFenetresGtk();
-  InstallerServicesFormes();
-  TForm* f = Application().CreateForm<TForm>();
-  f->SetCaption("Solvard deroulants");
-  f->SetBounds(20, 20, 360, 260);
-  auto* combo = new TVrComboBox(f);
-  combo->SetParent(f);
-  combo->SetBounds(20, 20, 200, 20);
-  combo->SetItems({"Responsable", "Administrateur", "Technicien", "Comptable"});
-  auto* date = new TVrEditDateCalendar(f);
-  date->SetParent(f);
-  date->SetBounds(20, 60, 140, 20);
-  f->Show();
-  Pomper(*s, 500);
-  ASSERT_TRUE(Xdotool(*s, {"search", "--sync", "--name", "Solvard deroulants", "windowactivate", "--sync", "%1"}));
+  TFenetreDeroulants fenetre;
+  if (const std::string pourquoi = fenetre.Ouvrir(cas.Dpi); !pourquoi.empty()) GTEST_SKIP() << pourquoi;
+  ASSERT_TRUE(fenetre.Active());
+  TSystemeFenetres* s = fenetre.S.get();
+  TVrComboBox* combo = fenetre.Combo;
+  TVrEditDateCalendar* date = fenetre.Date;
   // The release goes to the server, and only then does the program go on with the press.
   bool relacheEnAvance = false;
   Application().OnMessage = [&](TMsg& M, bool&) {
@@ -194,7 +206,7 @@ TEST_P(DeroulantsGtk, TheClickThatClosesTheCalendarReachesTheComboBoxThoughItsRe
 
   DesinstallerServicesFormes();
   LibererApplication();
-  s.reset();
+  fenetre.S.reset();
 
   EXPECT_TRUE(calendrierOuvert);
   EXPECT_TRUE(relacheEnAvance);
