@@ -54,10 +54,14 @@ lancer second
 attendre 2
 grep -q "already running" "$tmp/second.log" || { echo "the second copy did not share the services"; cat "$tmp/second.log"; exit 1; }
 maj=$(cat "$etat/maj.pid")
-kill "$(lanceurs | head -1)"
+premier=$(lanceurs | head -1)
+kill "$premier"
+# The first copy gone (a loaded machine takes a while), the services must still run for the second.
+for _ in $(seq 300); do kill -0 "$premier" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$premier" 2>/dev/null; then echo "the first copy did not end"; exit 1; fi
 sleep 1
 kill -0 "$maj" 2>/dev/null || { echo "the update service stopped before the last copy"; exit 1; }
-kill "$(lanceurs)"
+for pid in $(lanceurs); do kill "$pid"; done
 for _ in $(seq 100); do kill -0 "$maj" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$maj" 2>/dev/null; then echo "the update service outlived its last launcher"; exit 1; fi
 for _ in $(seq 50); do [ -e "$etat/service.pid" ] || break; sleep 0.1; done
