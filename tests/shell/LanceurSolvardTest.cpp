@@ -101,7 +101,30 @@ class LanceurSolvard : public ::testing::Test {
     ASSERT_TRUE(Fiche->FrameLanceur->BoutonValider->Enabled());
     E.Pilote.Cliquer(TEcranVirtuel::Centre(*Fiche->FrameLanceur->BoutonValider));
     E.Pilote.JusquAuRepos();
+  }  // A temporary administrator of AHebergement connects with AMotDePasse, chooses ANouveau twice,
+  // and waits until the activation code can be typed.
+  void AdministrateurJusquAuCode(const std::string& AHebergement, const std::string& AMotDePasse,
+                                 const std::string& ANouveau) {
+    auto* connexion = Frame<TFrameConfigurationConnexionTm>();
+    E.Pilote.Cliquer(TEcranVirtuel::Centre(*connexion->rbAdministrateur));
+    Saisir(connexion->EditNumeroHebergement, AHebergement);
+    Saisir(connexion->EditIdentifiantAdmin, "martin");
+    Saisir(connexion->EditMdpAdmin, AMotDePasse);
+    Valider();
+    ASSERT_EQ(Etat->Etat(), 2);
+    auto* mdp = Frame<TFrameModificationMotDePasse>();
+    Saisir(mdp->EditNouveauMdp, ANouveau);
+    Saisir(mdp->EditConfirmationMdp, ANouveau);
+    Valider();
+    ASSERT_EQ(Etat->Etat(), 3);
+    auto* code = Frame<TFrameInformationsInstallationCertificat>();
+    for (int i = 0; i < 100 && !code->EditCodeActivation->Enabled(); ++i) {
+      E.Pilote.Avancer(100);
+      Service.AttendreAppels("RecupererResultatEnvoiEmail", 1, 100);
+    }
+    ASSERT_TRUE(code->EditCodeActivation->Enabled());
   }
+
   // The hosting's number and password entered on the connection, then validated.
   void Connecter() {
     auto* connexion = Frame<TFrameConfigurationConnexionTm>();
@@ -962,23 +985,8 @@ class CodeActivation192 : public LanceurSolvardAdministrateur, public ::testing:
 
 TEST_P(CodeActivation192, TheWindowMatchesItsReference) {
   E.Systeme.SetMoniteurs({Rect(0, 0, 2560, 1600)});
-  auto* connexion = Frame<TFrameConfigurationConnexionTm>();
-  E.Pilote.Cliquer(TEcranVirtuel::Centre(*connexion->rbAdministrateur));
-  Saisir(connexion->EditNumeroHebergement, "4242");
-  Saisir(connexion->EditIdentifiantAdmin, "martin");
-  Saisir(connexion->EditMdpAdmin, "Provisoire1");
-  Valider();
-  auto* mdp = Frame<TFrameModificationMotDePasse>();
-  Saisir(mdp->EditNouveauMdp, "Nouveau-2026");
-  Saisir(mdp->EditConfirmationMdp, "Nouveau-2026");
-  Valider();
-  ASSERT_EQ(Etat->Etat(), 3);
-  auto* code = Frame<TFrameInformationsInstallationCertificat>();
-  for (int i = 0; i < 100 && !code->EditCodeActivation->Enabled(); ++i) {
-    E.Pilote.Avancer(100);
-    Service.AttendreAppels("RecupererResultatEnvoiEmail", 1, 100);
-  }
-  ASSERT_TRUE(code->EditCodeActivation->Enabled());
+  AdministrateurJusquAuCode("4242", "Provisoire1", "Nouveau-2026");
+  if (HasFatalFailure()) return;
   E.Pilote.Deplacer(TEcranVirtuel::Ecran(*Fiche, 5, Fiche->Height() - 5));
   E.Pilote.JusquAuRepos();
   ComparerAvecReference(E.Pilote.Image(Fiche->Fenetre().Id()),
@@ -1004,26 +1012,8 @@ class LanceurSolvardDemonstration : public LanceurSolvard {
   LanceurSolvardDemonstration() : LanceurSolvard(Options()) {}
   ~LanceurSolvardDemonstration() override { CodeSortieProcessus() = 0; }
   // The temporary administrator connects and chooses a new password; then the activation code.
-  void JusquAuCode(const std::string& AMotDePasse) {
-    auto* connexion = Frame<TFrameConfigurationConnexionTm>();
-    E.Pilote.Cliquer(TEcranVirtuel::Centre(*connexion->rbAdministrateur));
-    Saisir(connexion->EditNumeroHebergement, "5151");
-    Saisir(connexion->EditIdentifiantAdmin, "martin");
-    Saisir(connexion->EditMdpAdmin, AMotDePasse);
-    Valider();
-    ASSERT_EQ(Etat->Etat(), 2);
-    auto* mdp = Frame<TFrameModificationMotDePasse>();
-    Saisir(mdp->EditNouveauMdp, "Nouveau-Mot2026");
-    Saisir(mdp->EditConfirmationMdp, "Nouveau-Mot2026");
-    Valider();
-    ASSERT_EQ(Etat->Etat(), 3);
-    auto* code = Frame<TFrameInformationsInstallationCertificat>();
-    for (int i = 0; i < 100 && !code->EditCodeActivation->Enabled(); ++i) {
-      E.Pilote.Avancer(100);
-      Service.AttendreAppels("RecupererResultatEnvoiEmail", 1, 100);
-    }
-    ASSERT_TRUE(code->EditCodeActivation->Enabled());
-  }
+  void JusquAuCode(const std::string& AMotDePasse) { AdministrateurJusquAuCode("5151", AMotDePasse, "Nouveau-Mot2026"); }
+
 };
 
 TEST_F(LanceurSolvardDemonstration, AfterAWrongCodeTheWindowSaysTheTemporaryPasswordStillHolds) {
