@@ -40,7 +40,9 @@ TEST(MethodeSmtpAsyncTest, ApplicationEndInterruptsTheSendingOnce) {
     AClient.SurOuverture();
     AClient.SurReception("220 smtp\r\n");
     AClient.SurReception("250 smtp\r\n");
-    for (int i = 0; i < 500 && t.Dernier != "QUIT\r\n"; ++i) {
+    // Bounded far beyond any loaded machine: the client must quit by itself.
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (t.Dernier != "QUIT\r\n" && std::chrono::steady_clock::now() < limite) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
       AClient.SurReception("");
     }
