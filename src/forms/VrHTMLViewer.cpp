@@ -490,6 +490,14 @@ void TVrCustomHTMLViewer::WndProc(TMessage& M) {
       FDansZone = false;
       if (FLienSurvole) FinSurvolLien();
       return;
+    case WM_CONTEXTMENU: {
+      // The viewer's own menu, and no other: the window it lies on keeps its menu for itself.
+      const TPoint client = ScreenToClient(PointDeLParam(M.LParam));
+      bool traite = false;
+      if (OnContextPopup) OnContextPopup(this, client, traite);
+      if (!traite) MenuContextuel(client);
+      return;
+    }
     case CM_HINTSHOW: {
       auto* info = reinterpret_cast<THintInfo*>(M.LParam);
       const std::string t = HintAuPoint(VersDocument(info->CursorPos.X, info->CursorPos.Y));
@@ -730,7 +738,6 @@ void TVrCustomHTMLViewer::MouseMove(TShiftState AShift, int AX, int AY) {
 void TVrCustomHTMLViewer::MouseUp(TBoutonSouris AButton, TShiftState AShift, int AX, int AY) {
   TCustomControl::MouseUp(AButton, AShift, AX, AY);
   SourisHaut(AButton, AShift, VersDocument(AX, AY));
-  if (AButton == TBoutonSouris::mbRight) MenuContextuel({AX, AY});
 }
 
 void TVrCustomHTMLViewer::Click() {

@@ -21,6 +21,7 @@
 #include "forms/VrPopupMenu.h"
 #include "platform/fs/DossiersSysteme.h"
 #include "platform/ui/Memo.h"
+#include "platform/ui/Menus.h"
 #include "graphics/ReferencesImages.h"
 #include "graphics/VrJeuxCouleurs.h"
 
@@ -621,6 +622,25 @@ TEST_F(HtmlViewerTest, TheContextMenuOffersCopyAndPlainTextAndToolsOnlyInDebug) 
   const TDbgCommandList commandes = V->CommandesDebug();
   EXPECT_EQ(commandes.size(), 10u);  // every entry but the separator and the automatic navigation
   EXPECT_EQ(commandes.front().Caption, "Afficher les contours des blocs");
+}
+
+// A right click over the viewer shows the viewer's menu alone, not also the one of the window it
+// lies on.
+TEST_F(HtmlViewerTest, ARightClickShowsTheViewersMenuAndNotItsParentsToo) {
+  Charger("<p>un texte</p>");
+  auto* menuFiche = new TPopupMenu(Principale);
+  int fiche = 0, visionneuse = 0;
+  menuFiche->OnPopup = [&](TComponent*) { ++fiche; };
+  Principale->PopupMenu = menuFiche;
+  V->OnAfficherMenu = [&](TVrCustomHTMLViewer*, TPoint) { ++visionneuse; };
+  E.Pilote.Cliquer(TEcranVirtuel::Centre(*V), TBoutonSouris::mbRight);
+  EXPECT_EQ(visionneuse, 1);
+  EXPECT_EQ(fiche, 0);
+  // Beside the viewer, the window's own menu still comes.
+  E.Pilote.Cliquer(TEcranVirtuel::Ecran(*Principale, 400, 300), TBoutonSouris::mbRight);
+  EXPECT_EQ(fiche, 1);
+  EXPECT_EQ(visionneuse, 1);
+  Principale->PopupMenu = nullptr;
 }
 
 TEST_F(HtmlViewerTest, TheSkinnedPopupShowsTheEntriesAndRunsTheChosenOne) {
