@@ -10,6 +10,7 @@
 #include "forms/VrListBox.h"
 #include "forms/VrPopupMenu.h"
 #include "platform/ui/Memo.h"
+#include "graphics/VrDPI.h"
 #include "graphics/VrDrawFunctions.h"
 #include "graphics/VrJeuxCouleurs.h"
 #include "platform/rtl/Utf16.h"
@@ -19,7 +20,7 @@ namespace {
 // Tall enough for any text the program shows; the recording canvas holds no pixels.
 constexpr int KHauteurMax = 1 << 22;
 constexpr uint16_t KVkPaveZero = 0x60;
-constexpr int KDoubleClic = 4;  // half-size of the double-click rectangle at 96 pixels per inch
+constexpr int KDoubleClic = 4;  // the system's double-click rectangle at 96 pixels per inch
 const char* const KTrait = "─";
 
 std::string Repeter(const char* AMotif, int N) {
@@ -962,7 +963,7 @@ void TVrCustomHTMLViewer::SourisHaut(TBoutonSouris AButton, TShiftState AShift, 
     EvenementHitTest(OnHitTestMouseUp, AShift, P);
   };
   if (AButton != TBoutonSouris::mbLeft) return finir();
-  const int dx = KDoubleClic, dy = KDoubleClic;
+  const int dx = MulDiv96(KDoubleClic, PPIDe(*this)), dy = dx;
   const bool clic = std::abs(FPointBas.X - P.X) <= dx && std::abs(FPointBas.Y - P.Y) <= dy;
   const TPoint a = FAncre;
   const bool avecAncre = a != TPoint{};

@@ -325,6 +325,40 @@ TEST_F(HtmlViewerTest, ALinkOpensThroughTheSafeOpenerUnlessRefused) {
   EXPECT_FALSE(relache);
 }
 
+// A press and a release a few pixels apart are a click within the system's double-click
+// rectangle, which is twice as large on a screen at 192 pixels per inch as at 96.
+struct CasGlissementCourt {
+  const char* Nom;
+  int Ppi;
+  int Ecart;
+  bool Ouvert;
+};
+
+class GlissementCourtTest : public HtmlViewerTest, public ::testing::WithParamInterface<CasGlissementCourt> {};
+
+TEST_P(GlissementCourtTest, ALinkOpensWhenTheReleaseIsWithinTheDoubleClickRectangle) {
+  if (GetParam().Ppi != 96) {
+    Principale->ScaleBy(GetParam().Ppi, 96);
+    Principale->PixelsPerInch = GetParam().Ppi;
+  }
+  Charger("<p>Voir <a href=\"https://aide.example/page\">l'aide en ligne</a> maintenant.</p>");
+  const TPoint p = Sur(Noeud("l'aide"), 0.3);
+  const TPoint q{p.X + GetParam().Ecart, p.Y};
+  E.Pilote.Appuyer(p);
+  E.Pilote.Deplacer(q, ssLeft);
+  E.Pilote.Relacher(q);
+  E.Pilote.Avancer(1000);
+  EXPECT_EQ(Ouverts.size(), GetParam().Ouvert ? 1u : 0u);
+  EXPECT_EQ(V->Selection().empty(), GetParam().Ouvert);
+}
+
+INSTANTIATE_TEST_SUITE_P(HtmlViewer, GlissementCourtTest,
+                         ::testing::Values(CasGlissementCourt{"FourPixelsAt96", 96, 4, true},
+                                           CasGlissementCourt{"SixPixelsAt96", 96, 6, false},
+                                           CasGlissementCourt{"SixPixelsAt192", 192, 6, true},
+                                           CasGlissementCourt{"TenPixelsAt192", 192, 10, false}),
+                         testsolvard::NomDuCas());
+
 TEST_F(HtmlViewerTest, ARollOverLinkIsUnderlinedOnlyWhileHovered) {
   Charger("<p>Voir <a class=\"over\" href=\"https://aide.example\">aide</a></p>");
   const THtmlInLine* lien = Noeud("aide");
