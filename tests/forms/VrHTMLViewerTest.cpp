@@ -11,7 +11,10 @@
 #include "OuvreurEnregistreur.h"
 #include "VerificationsTest.h"
 #include "EnvironnementFormes.h"
+#include "core/DateHeure.h"
 #include "core/OptionsLibrairies.h"
+#include "core/ParametresRegionaux.h"
+#include "core/VrTickCount.h"
 #include "core/ProcessusExterne.h"
 #include "forms/I_Toast.h"
 #include "forms/Theme.h"
@@ -805,6 +808,31 @@ TEST_F(HtmlViewerTest, SaveToFileWritesANewFileInThePrivateTemporaryFolderAndOpe
     EXPECT_TRUE(std::filesystem::exists(f2));
     EXPECT_EQ(ouvreur.Ouverts(), f + "|" + f2 + "|");
   }
+  std::filesystem::remove_all(dossier);
+}
+
+// The saved copy's name tells the day in the words of the user's regional settings.
+TEST_F(HtmlViewerTest, TheSavedCopysNameTellsTheDayInTheUsersWords) {
+  const std::string dossier = DossierTemporairePrive() + "/viewer-nom-" + std::to_string(getpid()) + "/";
+  std::filesystem::remove_all(dossier);
+  std::filesystem::create_directories(dossier);
+  DefinirLocaleRegionale("fr-FR");
+  {
+    const testsolvard::TOuvreurEnregistreur ouvreur(dossier);
+    Charger("<p>source</p>");
+    int annee, mois, jour;
+    const TDateTime maintenant = MillisecondesVersDateHeure(HeureSystemeMs(), false);
+    DecodeDate(maintenant, annee, mois, jour);
+    V->Menu()[emSauver].OnClick();
+    const std::string nom = std::filesystem::path(V->DernierFichierSauve()).filename().string();
+    const std::string attendu = ParametresRegionaux().ShortDayNames[static_cast<size_t>(DayOfWeek(maintenant) - 1)] + " " +
+                                (jour < 10 ? "0" : "") + std::to_string(jour) + " " +
+                                ParametresRegionaux().ShortMonthNames[static_cast<size_t>(mois - 1)] + " ";
+    EXPECT_NE(nom.find(" - " + attendu), std::string::npos) << nom << " (" << attendu << ")";
+    EXPECT_EQ(nom.substr(nom.size() - 5), ".html");
+    std::filesystem::remove(V->DernierFichierSauve());
+  }
+  DefinirLocaleRegionale("");
   std::filesystem::remove_all(dossier);
 }
 
