@@ -687,11 +687,11 @@ void TVrCustomHTMLViewer::PeindreParents(TCanvas& C) {
     const TSize s = C.TextExtent(t);
     const TRect b = Bornes(n);
     TPoint p;
-    switch ((numero - 1) % 4) {
+    // Left edge, top edge, right edge, and round again.
+    switch ((numero - 1) % 3) {
       case 0: p = {b.Left, (b.Top + b.Bottom - s.cy) / 2}; break;
       case 1: p = {(b.Left + b.Right - s.cx) / 2, b.Top - s.cy / 2}; break;
-      case 2: p = {b.Right - s.cx, (b.Top + b.Bottom - s.cy) / 2}; break;
-      default: p = {(b.Left + b.Right - s.cx) / 2, b.Bottom - s.cy / 2}; break;
+      default: p = {b.Right - s.cx, (b.Top + b.Bottom - s.cy) / 2}; break;
     }
     C.TextOut(p.X, p.Y, t);
     ++numero;

@@ -782,6 +782,46 @@ TEST_F(HtmlViewerTest, TheDeveloperWindowsComeFromTheRegisteredFactories) {
   InstanciateursServicesComposants() = nullptr;
 }
 
+// "Afficher les parents" frames every element from the one under the menu's point up to the
+// document and numbers them; the labels go round the left edge, the top edge and the right edge.
+TEST_F(HtmlViewerTest, TheParentChainsLabelsGoRoundLeftTopAndRight) {
+  V->SetBounds(10, 10, 360, 300);
+  Principale->SetBounds(100, 100, 400, 340);
+  Charger("<div id=\"a\" style=\"padding:24px\"><div id=\"b\" style=\"padding:24px\"><div id=\"c\" style=\"padding:24px\">"
+          "<p id=\"d\" style=\"padding:24px\">mot</p></div></div></div>");
+  OptionsLibrairiesGlobales().debug = true;
+  V->OnAfficherMenu = [](TVrCustomHTMLViewer*, TPoint) {};
+  E.Pilote.Cliquer(Sur(Noeud("mot")), TBoutonSouris::mbRight);
+  V->Menu()[emParents].OnClick();
+  E.Pilote.JusquAuRepos();
+  const TImage image = E.Pilote.Image(Principale->Fenetre().Id());
+  const TPoint origine = V->ClientToScreen({0, 0}), fenetre = Principale->ClientToScreen({0, 0});
+  TCanvasDiffere mesure;
+  mesure.Font = V->Font();
+  // The share of a box (document coordinates) painted in the labels' background colour.
+  auto partEtiquette = [&](TPoint AHautGauche, const std::string& ATexte) {
+    const TSize t = mesure.TextExtent(ATexte);
+    int dans = 0, total = 0;
+    for (int y = AHautGauche.Y + 1; y < AHautGauche.Y + t.cy - 1; ++y)
+      for (int x = AHautGauche.X + 1; x < AHautGauche.X + t.cx - 1; ++x) {
+        ++total;
+        if ((image.Couleur(origine.X - fenetre.X + x, origine.Y - fenetre.Y + y - V->Position()) & 0xFFFFFF) == 0x000080) ++dans;
+      }
+    return total ? dans * 100 / total : 0;
+  };
+  THtmlContent* b = nullptr;
+  for (THtmlContent* n : V->Document().FlatChildNodes())
+    if (n->Id() == "b") b = n;
+  ASSERT_NE(b, nullptr);
+  const TRect rb = b->Rects().empty() ? TRect{} : b->Rects().front();
+  ASSERT_FALSE(rb.IsEmpty());
+  const std::string texte = "4 [b]";
+  const TSize t = mesure.TextExtent(texte);
+  // The text is 1, p 2, the third div 3: the second div's label comes back to the left edge.
+  EXPECT_GE(partEtiquette({rb.Left, (rb.Top + rb.Bottom - t.cy) / 2}, texte), 40);
+  EXPECT_LT(partEtiquette({(rb.Left + rb.Right - t.cx) / 2, rb.Bottom - t.cy / 2}, texte), 20);
+}
+
 // "SaveToFile" writes the source as a new file of the user's private temporary folder and hands it
 // to the desktop's opener (here one of the test's own, which notes what it is given).
 TEST_F(HtmlViewerTest, SaveToFileWritesANewFileInThePrivateTemporaryFolderAndOpensIt) {
