@@ -51,7 +51,7 @@ void TMoniteurSaisie::Arreter(uint8_t ABit) {
   if (FBits == 0 && FTimer) FTimer->SetEnabled(false);
 }
 
-void TMoniteurSaisie::MontrerTip(const std::string& ATexte, bool AFocus) {
+void TMoniteurSaisie::MontrerTip(const std::string& ATexte, bool AFocus, int AEcart) {
   const size_t d = ATexte.find_first_not_of(' ');
   const std::string t = d == std::string::npos ? std::string() : ATexte.substr(d, ATexte.find_last_not_of(' ') - d + 1);
   if (t.empty()) {
@@ -62,9 +62,8 @@ void TMoniteurSaisie::MontrerTip(const std::string& ATexte, bool AFocus) {
   FTip = t;
   TForm* f = FControle.FormeParente();
   if (f && f->FenetreCreee() && f->Visible()) {
-    // To the right of the control, past the width of a vertical scroll bar.
     const TPoint o = FControle.ClientToScreen({0, 0});
-    const int gauche = o.X + FControle.Width() + MulDiv96(17, PPIDe(FControle));
+    const int gauche = o.X + FControle.Width() + MulDiv96(AEcart, PPIDe(FControle));
     if (!FFenetreTip) FFenetreTip = new TInfoTipWindow(&FControle);
     const TPoint origine = FFenetreTip->DisplayHint(t, ZoneTravailDuControle(FControle), {gauche, o.Y});
     FDecalageTip = {o.X - origine.X, o.Y - origine.Y};

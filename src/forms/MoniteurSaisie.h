@@ -26,8 +26,10 @@ class TMoniteurSaisie {
   void Arreter(uint8_t ABit);
   bool Actif(uint8_t ABit) const { return (FBits & ABit) != 0; }
   // The tip's text, trimmed; an empty text closes it; an unfocused edit shows none. A shown form
-  // shows it in an info tip window to the right of the control, closed when the control moves.
-  void MontrerTip(const std::string& ATexte, bool AFocus);
+  // shows it in an info tip window to the right of the control, AEcart pixels (at 96 pixels per
+  // inch) past its right edge, closed when the control moves. The plain edits leave the width of a
+  // vertical scroll bar; the masked edits 20 pixels.
+  void MontrerTip(const std::string& ATexte, bool AFocus, int AEcart = 17);
   const std::string& Tip() const { return FTip; }
   // The window showing the tip, null while closed.
   TInfoTipWindow* FenetreTip() const { return FFenetreTip; }

@@ -10,6 +10,7 @@
 #include "forms/VrListBox.h"
 #include "forms/VrPopupMenu.h"
 #include "platform/ui/Memo.h"
+#include "graphics/VrDPI.h"
 #include "graphics/VrDrawFunctions.h"
 #include "graphics/VrJeuxCouleurs.h"
 #include "platform/rtl/Utf16.h"
@@ -19,7 +20,7 @@ namespace {
 // Tall enough for any text the program shows; the recording canvas holds no pixels.
 constexpr int KHauteurMax = 1 << 22;
 constexpr uint16_t KVkPaveZero = 0x60;
-constexpr int KDoubleClic = 4;  // half-size of the double-click rectangle at 96 pixels per inch
+constexpr int KDoubleClic = 4;  // the system's double-click rectangle at 96 pixels per inch
 const char* const KTrait = "─";
 
 std::string Repeter(const char* AMotif, int N) {
@@ -490,6 +491,14 @@ void TVrCustomHTMLViewer::WndProc(TMessage& M) {
       FDansZone = false;
       if (FLienSurvole) FinSurvolLien();
       return;
+    case WM_CONTEXTMENU: {
+      // The viewer's own menu, and no other: the window it lies on keeps its menu for itself.
+      const TPoint client = ScreenToClient(PointDeLParam(M.LParam));
+      bool traite = false;
+      if (OnContextPopup) OnContextPopup(this, client, traite);
+      if (!traite) MenuContextuel(client);
+      return;
+    }
     case CM_HINTSHOW: {
       auto* info = reinterpret_cast<THintInfo*>(M.LParam);
       const std::string t = HintAuPoint(VersDocument(info->CursorPos.X, info->CursorPos.Y));
@@ -678,11 +687,11 @@ void TVrCustomHTMLViewer::PeindreParents(TCanvas& C) {
     const TSize s = C.TextExtent(t);
     const TRect b = Bornes(n);
     TPoint p;
-    switch ((numero - 1) % 4) {
+    // Left edge, top edge, right edge, and round again.
+    switch ((numero - 1) % 3) {
       case 0: p = {b.Left, (b.Top + b.Bottom - s.cy) / 2}; break;
       case 1: p = {(b.Left + b.Right - s.cx) / 2, b.Top - s.cy / 2}; break;
-      case 2: p = {b.Right - s.cx, (b.Top + b.Bottom - s.cy) / 2}; break;
-      default: p = {(b.Left + b.Right - s.cx) / 2, b.Bottom - s.cy / 2}; break;
+      default: p = {b.Right - s.cx, (b.Top + b.Bottom - s.cy) / 2}; break;
     }
     C.TextOut(p.X, p.Y, t);
     ++numero;
@@ -730,7 +739,6 @@ void TVrCustomHTMLViewer::MouseMove(TShiftState AShift, int AX, int AY) {
 void TVrCustomHTMLViewer::MouseUp(TBoutonSouris AButton, TShiftState AShift, int AX, int AY) {
   TCustomControl::MouseUp(AButton, AShift, AX, AY);
   SourisHaut(AButton, AShift, VersDocument(AX, AY));
-  if (AButton == TBoutonSouris::mbRight) MenuContextuel({AX, AY});
 }
 
 void TVrCustomHTMLViewer::Click() {
@@ -955,7 +963,7 @@ void TVrCustomHTMLViewer::SourisHaut(TBoutonSouris AButton, TShiftState AShift, 
     EvenementHitTest(OnHitTestMouseUp, AShift, P);
   };
   if (AButton != TBoutonSouris::mbLeft) return finir();
-  const int dx = KDoubleClic, dy = KDoubleClic;
+  const int dx = MulDiv96(KDoubleClic, PPIDe(*this)), dy = dx;
   const bool clic = std::abs(FPointBas.X - P.X) <= dx && std::abs(FPointBas.Y - P.Y) <= dy;
   const TPoint a = FAncre;
   const bool avecAncre = a != TPoint{};

@@ -1,10 +1,11 @@
 #include "forms/VrHTMLViewerMenu.h"
 
-#include <ctime>
 #include <filesystem>
 
+#include "core/DateHeure.h"
 #include "core/OptionsLibrairies.h"
 #include "core/ProcessusExterne.h"
+#include "core/VrTickCount.h"
 #include "forms/I_Toast.h"
 #include "forms/VrHTMLViewer.h"
 #include "forms/VrUtilitairesControles.h"
@@ -162,11 +163,8 @@ void TVrCustomHTMLViewer::VoirSource(bool AExtraire) {
 }
 
 void TVrCustomHTMLViewer::SauverEtOuvrir() {
-  char quand[64];
-  const std::time_t t = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&t, &tm);
-  std::strftime(quand, sizeof quand, "%a %d %b %Hh%M %S", &tm);
+  // The day and month names of the user's regional settings, not those of the C library's locale.
+  const std::string quand = FormatDateTime("ddd dd mmm hh\"h\"nn ss", MillisecondesVersDateHeure(HeureSystemeMs(), false));
   const std::string nom = "Html " + (ApplicationSiCreee() ? ApplicationSiCreee()->Name : std::string()) + " - " + quand;
   // In the user's private temporary folder, under a name nobody else chose first: a file or link
   // already there is never opened, and two saves within a second keep two files.

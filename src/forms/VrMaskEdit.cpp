@@ -56,7 +56,7 @@ void TVrCustomMaskEdit::ValidateEdit() {
   TCustomMaskEdit::ValidateEdit();
 }
 
-void TVrCustomMaskEdit::ShowInfoTip(const std::string& ATexte) { FMoniteur.MontrerTip(ATexte, Focused()); }
+void TVrCustomMaskEdit::ShowInfoTip(const std::string& ATexte) { FMoniteur.MontrerTip(ATexte, Focused(), 20); }
 
 void TVrCustomMaskEdit::DoButtonDown() {
   if (OnButtonDown) OnButtonDown(this);

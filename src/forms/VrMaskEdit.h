@@ -28,6 +28,9 @@ class TVrCustomMaskEdit : public TCustomMaskEdit {
   bool HasButton() const { return !Destroying() && !FGlypheBouton.empty(); }
   TRect RectBouton() const;
   const std::string& InfoTip() const { return FMoniteur.Tip(); }
+  // The window showing the tip, null while closed.
+  class TInfoTipWindow* FenetreInfoTip() const { return FMoniteur.FenetreTip(); }
+  // Shown 20 pixels past the edit's right edge.
   virtual void ShowInfoTip(const std::string& ATexte);
   void FocusSiPossible();
   void ValidateEdit() override;

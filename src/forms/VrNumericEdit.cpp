@@ -535,6 +535,11 @@ void TVrNumericEdit::KeyDown(uint16_t& AKey, TShiftState AShift) {
 
 bool TVrNumericEdit::DoMouseWheel(TShiftState AShift, int ADelta, TPoint AMousePos) {
   if (Enabled() && SupportUpDownWheel && !ReadOnly && ADelta != 0 && ValeurDeTexte(Text())) {
+    // What the focused control of each form around the edit had under way ends first (an open
+    // list closes without choosing), as a click would end it.
+    for (TWinControl* c = Parent(); c; c = c->Parent())
+      if (auto* f = dynamic_cast<TForm*>(c); f && f->Active() && f->ActiveControl() && f->ActiveControl() != this)
+        f->ActiveControl()->Perform(CM_CANCELMODE, 0, reinterpret_cast<intptr_t>(this));
     Pas(ADelta > 0, false);
     return true;
   }

@@ -11,7 +11,10 @@
 #include "OuvreurEnregistreur.h"
 #include "VerificationsTest.h"
 #include "EnvironnementFormes.h"
+#include "core/DateHeure.h"
 #include "core/OptionsLibrairies.h"
+#include "core/ParametresRegionaux.h"
+#include "core/VrTickCount.h"
 #include "core/ProcessusExterne.h"
 #include "forms/I_Toast.h"
 #include "forms/Theme.h"
@@ -21,6 +24,7 @@
 #include "forms/VrPopupMenu.h"
 #include "platform/fs/DossiersSysteme.h"
 #include "platform/ui/Memo.h"
+#include "platform/ui/Menus.h"
 #include "graphics/ReferencesImages.h"
 #include "graphics/VrJeuxCouleurs.h"
 
@@ -324,6 +328,40 @@ TEST_F(HtmlViewerTest, ALinkOpensThroughTheSafeOpenerUnlessRefused) {
   EXPECT_FALSE(relache);
 }
 
+// A press and a release a few pixels apart are a click within the system's double-click
+// rectangle, which is twice as large on a screen at 192 pixels per inch as at 96.
+struct CasGlissementCourt {
+  const char* Nom;
+  int Ppi;
+  int Ecart;
+  bool Ouvert;
+};
+
+class GlissementCourtTest : public HtmlViewerTest, public ::testing::WithParamInterface<CasGlissementCourt> {};
+
+TEST_P(GlissementCourtTest, ALinkOpensWhenTheReleaseIsWithinTheDoubleClickRectangle) {
+  if (GetParam().Ppi != 96) {
+    Principale->ScaleBy(GetParam().Ppi, 96);
+    Principale->PixelsPerInch = GetParam().Ppi;
+  }
+  Charger("<p>Voir <a href=\"https://aide.example/page\">l'aide en ligne</a> maintenant.</p>");
+  const TPoint p = Sur(Noeud("l'aide"), 0.3);
+  const TPoint q{p.X + GetParam().Ecart, p.Y};
+  E.Pilote.Appuyer(p);
+  E.Pilote.Deplacer(q, ssLeft);
+  E.Pilote.Relacher(q);
+  E.Pilote.Avancer(1000);
+  EXPECT_EQ(Ouverts.size(), GetParam().Ouvert ? 1u : 0u);
+  EXPECT_EQ(V->Selection().empty(), GetParam().Ouvert);
+}
+
+INSTANTIATE_TEST_SUITE_P(HtmlViewer, GlissementCourtTest,
+                         ::testing::Values(CasGlissementCourt{"FourPixelsAt96", 96, 4, true},
+                                           CasGlissementCourt{"SixPixelsAt96", 96, 6, false},
+                                           CasGlissementCourt{"SixPixelsAt192", 192, 6, true},
+                                           CasGlissementCourt{"TenPixelsAt192", 192, 10, false}),
+                         testsolvard::NomDuCas());
+
 TEST_F(HtmlViewerTest, ARollOverLinkIsUnderlinedOnlyWhileHovered) {
   Charger("<p>Voir <a class=\"over\" href=\"https://aide.example\">aide</a></p>");
   const THtmlInLine* lien = Noeud("aide");
@@ -623,6 +661,25 @@ TEST_F(HtmlViewerTest, TheContextMenuOffersCopyAndPlainTextAndToolsOnlyInDebug) 
   EXPECT_EQ(commandes.front().Caption, "Afficher les contours des blocs");
 }
 
+// A right click over the viewer shows the viewer's menu alone, not also the one of the window it
+// lies on.
+TEST_F(HtmlViewerTest, ARightClickShowsTheViewersMenuAndNotItsParentsToo) {
+  Charger("<p>un texte</p>");
+  auto* menuFiche = new TPopupMenu(Principale);
+  int fiche = 0, visionneuse = 0;
+  menuFiche->OnPopup = [&](TComponent*) { ++fiche; };
+  Principale->PopupMenu = menuFiche;
+  V->OnAfficherMenu = [&](TVrCustomHTMLViewer*, TPoint) { ++visionneuse; };
+  E.Pilote.Cliquer(TEcranVirtuel::Centre(*V), TBoutonSouris::mbRight);
+  EXPECT_EQ(visionneuse, 1);
+  EXPECT_EQ(fiche, 0);
+  // Beside the viewer, the window's own menu still comes.
+  E.Pilote.Cliquer(TEcranVirtuel::Ecran(*Principale, 400, 300), TBoutonSouris::mbRight);
+  EXPECT_EQ(fiche, 1);
+  EXPECT_EQ(visionneuse, 1);
+  Principale->PopupMenu = nullptr;
+}
+
 TEST_F(HtmlViewerTest, TheSkinnedPopupShowsTheEntriesAndRunsTheChosenOne) {
   Charger("<p>un <b>texte</b></p>");
   std::vector<std::string> montres;
@@ -725,6 +782,46 @@ TEST_F(HtmlViewerTest, TheDeveloperWindowsComeFromTheRegisteredFactories) {
   InstanciateursServicesComposants() = nullptr;
 }
 
+// "Afficher les parents" frames every element from the one under the menu's point up to the
+// document and numbers them; the labels go round the left edge, the top edge and the right edge.
+TEST_F(HtmlViewerTest, TheParentChainsLabelsGoRoundLeftTopAndRight) {
+  V->SetBounds(10, 10, 360, 300);
+  Principale->SetBounds(100, 100, 400, 340);
+  Charger("<div id=\"a\" style=\"padding:24px\"><div id=\"b\" style=\"padding:24px\"><div id=\"c\" style=\"padding:24px\">"
+          "<p id=\"d\" style=\"padding:24px\">mot</p></div></div></div>");
+  OptionsLibrairiesGlobales().debug = true;
+  V->OnAfficherMenu = [](TVrCustomHTMLViewer*, TPoint) {};
+  E.Pilote.Cliquer(Sur(Noeud("mot")), TBoutonSouris::mbRight);
+  V->Menu()[emParents].OnClick();
+  E.Pilote.JusquAuRepos();
+  const TImage image = E.Pilote.Image(Principale->Fenetre().Id());
+  const TPoint origine = V->ClientToScreen({0, 0}), fenetre = Principale->ClientToScreen({0, 0});
+  TCanvasDiffere mesure;
+  mesure.Font = V->Font();
+  // The share of a box (document coordinates) painted in the labels' background colour.
+  auto partEtiquette = [&](TPoint AHautGauche, const std::string& ATexte) {
+    const TSize t = mesure.TextExtent(ATexte);
+    int dans = 0, total = 0;
+    for (int y = AHautGauche.Y + 1; y < AHautGauche.Y + t.cy - 1; ++y)
+      for (int x = AHautGauche.X + 1; x < AHautGauche.X + t.cx - 1; ++x) {
+        ++total;
+        if ((image.Couleur(origine.X - fenetre.X + x, origine.Y - fenetre.Y + y - V->Position()) & 0xFFFFFF) == 0x000080) ++dans;
+      }
+    return total ? dans * 100 / total : 0;
+  };
+  THtmlContent* b = nullptr;
+  for (THtmlContent* n : V->Document().FlatChildNodes())
+    if (n->Id() == "b") b = n;
+  ASSERT_NE(b, nullptr);
+  const TRect rb = b->Rects().empty() ? TRect{} : b->Rects().front();
+  ASSERT_FALSE(rb.IsEmpty());
+  const std::string texte = "4 [b]";
+  const TSize t = mesure.TextExtent(texte);
+  // The text is 1, p 2, the third div 3: the second div's label comes back to the left edge.
+  EXPECT_GE(partEtiquette({rb.Left, (rb.Top + rb.Bottom - t.cy) / 2}, texte), 40);
+  EXPECT_LT(partEtiquette({(rb.Left + rb.Right - t.cx) / 2, rb.Bottom - t.cy / 2}, texte), 20);
+}
+
 // "SaveToFile" writes the source as a new file of the user's private temporary folder and hands it
 // to the desktop's opener (here one of the test's own, which notes what it is given).
 TEST_F(HtmlViewerTest, SaveToFileWritesANewFileInThePrivateTemporaryFolderAndOpensIt) {
@@ -751,6 +848,31 @@ TEST_F(HtmlViewerTest, SaveToFileWritesANewFileInThePrivateTemporaryFolderAndOpe
     EXPECT_TRUE(std::filesystem::exists(f2));
     EXPECT_EQ(ouvreur.Ouverts(), f + "|" + f2 + "|");
   }
+  std::filesystem::remove_all(dossier);
+}
+
+// The saved copy's name tells the day in the words of the user's regional settings.
+TEST_F(HtmlViewerTest, TheSavedCopysNameTellsTheDayInTheUsersWords) {
+  const std::string dossier = DossierTemporairePrive() + "/viewer-nom-" + std::to_string(getpid()) + "/";
+  std::filesystem::remove_all(dossier);
+  std::filesystem::create_directories(dossier);
+  DefinirLocaleRegionale("fr-FR");
+  {
+    const testsolvard::TOuvreurEnregistreur ouvreur(dossier);
+    Charger("<p>source</p>");
+    int annee, mois, jour;
+    const TDateTime maintenant = MillisecondesVersDateHeure(HeureSystemeMs(), false);
+    DecodeDate(maintenant, annee, mois, jour);
+    V->Menu()[emSauver].OnClick();
+    const std::string nom = std::filesystem::path(V->DernierFichierSauve()).filename().string();
+    const std::string attendu = ParametresRegionaux().ShortDayNames[static_cast<size_t>(DayOfWeek(maintenant) - 1)] + " " +
+                                (jour < 10 ? "0" : "") + std::to_string(jour) + " " +
+                                ParametresRegionaux().ShortMonthNames[static_cast<size_t>(mois - 1)] + " ";
+    EXPECT_NE(nom.find(" - " + attendu), std::string::npos) << nom << " (" << attendu << ")";
+    EXPECT_EQ(nom.substr(nom.size() - 5), ".html");
+    std::filesystem::remove(V->DernierFichierSauve());
+  }
+  DefinirLocaleRegionale("");
   std::filesystem::remove_all(dossier);
 }
 

@@ -9,6 +9,7 @@
 #include "EnvironnementFormes.h"
 #include "core/ParametresRegionaux.h"
 #include "forms/VrNumericEdit.h"
+#include "forms/VrSmartSearch.h"
 #include "graphics/VrJeuxCouleurs.h"
 
 class NumericTest : public FormesTest {
@@ -157,6 +158,34 @@ TEST_F(NumericTest, TheWheelAndTheArrowsStepWithinTheBounds) {
   Nombre->SupportUpDownWheel = false;
   E.Pilote.Molette(TEcranVirtuel::Centre(*Nombre), 120);
   EXPECT_EQ(Nombre->Value(), 9);
+}
+
+// Turning the wheel over a number ends what the focused control of its form had under way: a
+// search's open list closes without choosing, and the number steps.
+TEST_F(NumericTest, TheWheelOverANumberClosesTheOpenListOfTheFocusedSearch) {
+  auto* recherche = new TVrSmartSearch(Principale);
+  recherche->SetParent(Principale);
+  recherche->SetBounds(200, 20, 160, 20);
+  recherche->AjouterEntree("Toulouse", nullptr);
+  recherche->AjouterEntree("Toulon", nullptr);
+  int choix = 0;
+  recherche->OnItemSelected = [&](TControl*) { ++choix; };
+  Nombre->SetValue(3);
+  Focus(recherche);
+  E.Pilote.Taper("toul");
+  E.Pilote.Avancer(TVrSmartSearch::KDelaiRecherche);
+  ASSERT_TRUE(recherche->DropDown().Visible());
+  E.Pilote.Molette(TEcranVirtuel::Centre(*Nombre), 120);
+  EXPECT_EQ(Nombre->Value(), 4);
+  EXPECT_FALSE(recherche->DropDown().Visible());
+  EXPECT_EQ(recherche->Text(), "toul");
+  EXPECT_EQ(choix, 0);
+  // A wheel the number does not take leaves the list alone.
+  E.Pilote.Touche(VK_DOWN);
+  ASSERT_TRUE(recherche->DropDown().Visible());
+  Nombre->SupportUpDownWheel = false;
+  E.Pilote.Molette(TEcranVirtuel::Centre(*Nombre), 120);
+  EXPECT_TRUE(recherche->DropDown().Visible());
 }
 
 TEST_F(NumericTest, ALetterSeparatorIsTakenInEitherCase) {

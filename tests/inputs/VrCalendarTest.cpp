@@ -10,6 +10,7 @@
 #include "core/ParametresRegionaux.h"
 #include "forms/EnvironnementFormes.h"
 #include "forms/Theme.h"
+#include "forms/VrHint.h"
 #include "graphics/ReferencesImages.h"
 #include "graphics/VrJeuxCouleurs.h"
 #include "html/VrDrawHTML.h"
@@ -238,6 +239,25 @@ INSTANTIATE_TEST_SUITE_P(
                       CasRefus{"DateInterdite", "01052024", "Cette date ne fait pas partie des dates autorisées"},
                       CasRefus{"Format", "31022024", "Ce format de date n'est pas valide"}),
     testsolvard::NomDuCas());
+
+// The reason a typed date is refused opens 20 pixels right of the edit, at 96 as at 192 pixels per
+// inch.
+TEST_F(DateEditTest, LaRaisonDuRefusSOuvreVingtPixelsADroiteDeLEdit) {
+  for (const int ppi : {96, 192}) {
+    SCOPED_TRACE(ppi);
+    if (ppi == 192) {
+      Principale->ScaleBy(2, 1);
+      Principale->PixelsPerInch = 192;
+    }
+    TVrEditDateCalendar* e = EditDate(ppi == 96 ? 20 : 120);
+    Taper(e, "31022024");
+    ASSERT_FALSE(e->InfoTip().empty());
+    TInfoTipWindow* tip = e->FenetreInfoTip();
+    ASSERT_NE(tip, nullptr);
+    ASSERT_TRUE(tip->Visible());
+    EXPECT_EQ(tip->Left(), e->ClientToScreen({0, 0}).X + e->Width() + 20 * ppi / 96);
+  }
+}
 
 TEST_F(DateEditTest, UneAnneeEnCoursDeFrappeNEstNiPriseNiRefusee) {
   TVrEditDateCalendar* e = EditDate();
