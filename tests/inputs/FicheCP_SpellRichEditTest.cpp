@@ -3,6 +3,8 @@
 #include <fstream>
 
 #include "VerificationsTest.h"
+#include "graphics/ReferencesImages.h"
+#include "graphics/VrDPI.h"
 #include "inputs/EnvironnementSaisieOrthographe.h"
 #include "inputs/FicheCP_SpellRichEdit.h"
 #include "inputs/FicheEditCustomDicts.h"
@@ -174,6 +176,44 @@ TEST_F(CorrecteurTest, TheDictionaryAndLanguageButtonsShowTheirGlyphAndWholeCapt
       nouveau);
   EXPECT_TRUE(editeur) << "the custom-dictionary window opened";
 }
+
+// The dialog on a repeated word, in both themes, at 96 pixels per inch and on a screen at 192: the
+// captions centred above their columns, the proposals parted by the list's background, the marked
+// entry underlined, the buttons 3 pixels below the list, the flat buttons 19 pixels high.
+class ImagesCorrecteurTest : public CorrecteurTest, public ::testing::WithParamInterface<std::tuple<bool, int>> {};
+
+TEST_P(ImagesCorrecteurTest, MatchesItsReference) {
+  const bool sombre = std::get<0>(GetParam());
+  const int ppp = std::get<1>(GetParam());
+  E.Systeme.SetMoniteurs({Rect(0, 0, 2560, 1600)});
+  E.Systeme.SetPPIEcran(ppp);
+  DefinirDPIEcranCourant(ppp);  // the main form of the test stays at 96
+  TGardeReglage garde([] { DefinirDPIEcranCourant(0); });
+  Skin()->SetThemeSombre(sombre);
+  std::string nouveau;
+  (void)Afficher("Il mange le le pain dans le jardinn.", ModeCorrecteurModal,
+                 [&](TFormSpellRichEdit& D) {
+                   EXPECT_EQ(D.PixelsPerInch, ppp);
+                   EXPECT_TRUE(D.Resizeable());
+                   EXPECT_FALSE(D.Maximiser());
+                   for (TVrFlatBoutonImage* b : {D.BtnDicos, D.BtnLangues}) EXPECT_EQ(b->Height(), MulDiv96(19, ppp));
+                   EXPECT_EQ(D.BtnAppliquerCorrection->Top(),
+                             D.ListboxSuggestions->Top() + D.ListboxSuggestions->Height() + MulDiv96(3, ppp));
+                   E.Pilote.JusquAuRepos();
+                   const TImage image = E.Pilote.Image(D.Fenetre().Id());
+                   DefinirDPIEcranCourant(0);
+                   ComparerAvecReference(image, std::string("correcteur_orthographique_") + (sombre ? "sombre" : "clair") +
+                                                    (ppp == 96 ? "" : "_192"), 5);
+                   D.Close();
+                 },
+                 nouveau);
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, ImagesCorrecteurTest, ::testing::Combine(::testing::Bool(), ::testing::Values(96, 192)),
+                         [](const auto& AInfo) {
+                           return std::string(std::get<0>(AInfo.param) ? "Sombre" : "Clair") +
+                                  (std::get<1>(AInfo.param) == 96 ? "" : "192");
+                         });
 
 // A silent check used to cut a text over the limit without a word: the user is asked first.
 struct CasLimite {
