@@ -354,6 +354,49 @@ TEST_F(EditeurDictionnairesTest, WordsAddedModifiedAndDeletedAreWrittenBackWithT
   EXPECT_FALSE(f->LBWords->Enabled()) << "an empty word list is disabled";
 }
 
+// A dictionary file that could not be read is never replaced: OK says why in the interface
+// language, through the application's error handling, and the window stays open.
+TEST_F(EditeurDictionnairesTest, AnUnreadableFileIsNotReplacedAndTheUserIsToldInTheLanguageModulesWords) {
+  const std::string abime = "mot\r\n\xC3(\r\n";
+  Fichier = Ecrire("fr-FR/default.dic", abime);
+  TOptionsCorrecteurSysteme o;
+  o.DossierOrthographe = DossierDicos;
+  o.LanguePreferee = "fr-FR";
+  TSpellTremalin::Init(CreerInterface<ITremalinSpellChecker, TSystemeTremalinSpellChecker>(o));
+  const TChargeurChaineRessource avant = ChargeurChaineRessource();
+  DefinirChargeurChaineRessource([](const TResourceString& R) {
+    return std::string(R.Cle) == "I_SpellTremalin_RS_NonRemplace_S" ? std::string("Unreadable %s: kept as it is")
+                                                                     : std::string(R.Texte);
+  });
+  std::vector<std::string> erreurs;
+  Application().OnException = [&](const Exception& AErreur) { erreurs.push_back(AErreur.Message()); };
+  TGardeReglage garde([avant] {
+    DefinirChargeurChaineRessource(avant);
+    Application().OnException = nullptr;
+  });
+  bool resteOuverte = false;
+  Ensuite([&] {
+    E.Pilote.JusquAuRepos();
+    auto* f = dynamic_cast<TFormEditCustomDicts*>(Application().ActiveForm());
+    ASSERT_NE(f, nullptr);
+    Ensuite([&] {
+      E.Pilote.JusquAuRepos();
+      E.Pilote.Taper("éléphanteau");
+      E.Pilote.Touche(VK_RETURN);
+    });
+    f->BtnAdd->OnClick(f->BtnAdd);  // "Ajouter...": the input box runs its own loop
+    Cliquer(f->BtnOK);
+    E.Pilote.JusquAuRepos();
+    resteOuverte = Application().ActiveForm() == f && f->ModalResult() == mrNone;
+    Cliquer(f->BtnCancel);
+  });
+  OuvrirEditeurDictionnaires();
+  EXPECT_TRUE(resteOuverte);
+  ASSERT_EQ(erreurs.size(), 1u);
+  EXPECT_EQ(erreurs[0], "Unreadable " + Fichier + ": kept as it is");
+  EXPECT_EQ(Lire(Fichier), abime);
+}
+
 // Words deleted and typed in the editor, then cancelled, stay as the file has them when the
 // entry's "Ajouter au dictionnaire" writes the file afterwards.
 TEST_F(EditeurDictionnairesTest, ACancelledEditDoesNotReachTheFileWithTheNextWordAddedFromTheEntry) {
