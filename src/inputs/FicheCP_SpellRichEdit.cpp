@@ -8,6 +8,7 @@
 #include "forms/Theme.h"
 #include "inputs/DispositionFiches.h"
 #include "inputs/FicheEditCustomDicts.h"
+#include "inputs/InerteTremalinSpellChecker.h"
 #include "inputs/ReglagesLangues.h"
 #include "platform/rtl/Utf16.h"
 #include "platform/ui/Application.h"
@@ -183,9 +184,10 @@ TFormSpellRichEdit::TFormSpellRichEdit(TComponent* AOwner, const TRect& AAncre, 
   RichEditCorrecteurSaisie->OnKeyUp = [this](TControl*, uint16_t& AKey, TShiftState) {
     if (AKey >= VK_LEFT && AKey <= VK_DOWN) AfficherSuggestionsSelection();
   };
-  // Without a checker of the system, nothing to walk: the proposals and the dictionary buttons go.
+  // Where no checker can run (none installed, or the inert one of a system without dictionaries),
+  // the proposals and the dictionary buttons go; a checker the user switched off keeps them.
   IPtr<ITremalinSpellChecker> correcteur;
-  if (!TSpellTremalin::TryGet(correcteur) || !correcteur->GetActive()) {
+  if (!TSpellTremalin::TryGet(correcteur) || dynamic_cast<TInerteTremalinSpellChecker*>(correcteur.get())) {
     PanelAlRight->Hide();
     gauche->Hide();
   }

@@ -8,6 +8,7 @@
 #include "inputs/EnvironnementSaisieOrthographe.h"
 #include "inputs/FicheCP_SpellRichEdit.h"
 #include "inputs/FicheEditCustomDicts.h"
+#include "inputs/InerteTremalinSpellChecker.h"
 
 using namespace testsolvard;
 
@@ -214,6 +215,29 @@ INSTANTIATE_TEST_SUITE_P(Themes, ImagesCorrecteurTest, ::testing::Combine(::test
                            return std::string(std::get<0>(AInfo.param) ? "Sombre" : "Clair") +
                                   (std::get<1>(AInfo.param) == 96 ? "" : "192");
                          });
+
+// The proposals and the dictionary buttons go only where no checker can run: a checker the user
+// switched off keeps them, the inert checker of a system without dictionaries does not.
+TEST_F(CorrecteurTest, OnlyWhereNoCheckerCanRunDoTheProposalsAndDictionaryButtonsGo) {
+  auto visibles = [&] {
+    bool proposals = false, boutons = false;
+    std::string nouveau;
+    (void)Afficher("Le jardin.", ModeCorrecteurModal,
+                   [&](TFormSpellRichEdit& D) {
+                     proposals = D.PanelAlRight->Visible();
+                     boutons = D.BtnDicos->Parent()->Visible();
+                     D.Close();
+                   },
+                   nouveau);
+    return std::make_pair(proposals, boutons);
+  };
+  IPtr<ITremalinSpellChecker> correcteur;
+  ASSERT_TRUE(TSpellTremalin::TryGet(correcteur));
+  correcteur->SetActive(false);
+  EXPECT_EQ(visibles(), std::make_pair(true, true)) << "switched off";
+  TSpellTremalin::Init(CreerInterface<ITremalinSpellChecker, TInerteTremalinSpellChecker>());
+  EXPECT_EQ(visibles(), std::make_pair(false, false)) << "inert";
+}
 
 // A silent check used to cut a text over the limit without a word: the user is asked first.
 struct CasLimite {
