@@ -12,6 +12,7 @@
 #include "core/SingletonDictionnaireExtensions.h"
 #include "graphics/VrJeuxCouleurs.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/Texte.h"
 #include "platform/ui/Application.h"
 
@@ -124,7 +125,7 @@ TJeuxCouleurs TGestionSkin::JeuCouleurFenetreNumero(int APosition) {
 
 TVrSkinData* TGestionSkin::SkinData(int AGenre) {
   if (AGenre < 0 || AGenre >= static_cast<int>(FSkins.size()))
-    throw EListError("Index de liste hors limites (" + std::to_string(AGenre) + ")");
+    throw EListError(FormatRes(GestionSkin_RS_IndexHorsLimites_D, {AGenre}));
   return FSkins[static_cast<size_t>(AGenre)].get();
 }
 
@@ -136,7 +137,7 @@ void TGestionSkin::AppliquerSkin(TControl* AControle, int AGenre) {
 
 TJeuxCouleurs TGestionSkin::JeuCouleurGenre(int AGenre) {
   const auto it = FJeuxGenre.find(AGenre);
-  if (it == FJeuxGenre.end()) throw EListError("Élément introuvable");
+  if (it == FJeuxGenre.end()) throw EListError(LoadResString(GestionSkin_RS_ElementIntrouvable));
   return it->second;
 }
 

@@ -13,6 +13,10 @@
 #include "forms/Type_CouleurFenetreEvents.h"
 #include "forms/VrSkin.h"
 #include "platform/rtl/Interface.h"
+#include "platform/rtl/ResourceString.h"
+
+RESOURCESTRING(GestionSkin_RS_IndexHorsLimites_D, "Index de liste hors limites (%d)");
+RESOURCESTRING(GestionSkin_RS_ElementIntrouvable, "Élément introuvable");
 
 class IGestionSkin : public virtual IInterface {
  public:

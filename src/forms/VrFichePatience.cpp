@@ -26,7 +26,7 @@ TVrMerePatience* TFabriqueMerePatience::Creer(const TGUID& AIdentifiant, TForm* 
 
 void TFabriqueMerePatience::Instancier(const TGUID& AIdentifiant, TVrPatienceOptions AOptions, const std::string& ACaption) {
   // Checked before anything is built: a refused duplicate leaves no window behind.
-  if (FFenetres.count(AIdentifiant) || FDifferees.count(AIdentifiant)) throw EListError("Les doublons ne sont pas autorisés");
+  if (FFenetres.count(AIdentifiant) || FDifferees.count(AIdentifiant)) throw EListError(LoadResString(VrFichePatience_RS_Doublons));
   if (FDiffere) {
     TInfoDifferee i;
     i.Proprietaire = FichePremierPlan();

@@ -8,6 +8,9 @@
 
 #include "forms/VrMerePatience.h"
 #include "ipc/VrPatience.h"
+#include "platform/rtl/ResourceString.h"
+
+RESOURCESTRING(VrFichePatience_RS_Doublons, "Les doublons ne sont pas autorisés");
 
 class TFabriqueMerePatience : public TObjetInterfacable,
                               public IFabriqueProgressionAsync,

@@ -557,7 +557,7 @@ TShowSourceForm::TShowSourceForm(TComponent* AOwner) : TVrSkinForm(AOwner) {
   Position = TPosition::poScreenCenter;
   BtnApply = new TVrButton(this);
   BtnApply->SetParent(this);
-  BtnApply->SetCaption("Apply");
+  BtnApply->SetCaption(LoadResString(VrHTMLMemoDebug_RS_Appliquer));
   BtnApply->ModalResult = mrOk;
   BtnApply->SetAnchors(akRight | akBottom);
   BtnApply->OnClick = [this](TControl*) {
@@ -565,7 +565,7 @@ TShowSourceForm::TShowSourceForm(TComponent* AOwner) : TVrSkinForm(AOwner) {
   };
   BtnConvertir = new TVrButton(this);
   BtnConvertir->SetParent(this);
-  BtnConvertir->SetCaption("Chaîne");
+  BtnConvertir->SetCaption(LoadResString(VrHTMLMemoDebug_RS_Chaine));
   BtnConvertir->SetAnchors(akRight | akBottom);
   BtnConvertir->OnClick = [this](TControl*) { Editeur->ConvertirEnChaine(); };
   const int h = BtnApply->Height();

@@ -18,6 +18,11 @@
 #include "platform/rtl/Interface.h"
 #include "platform/ui/Memo.h"
 #include "platform/ws/Timer.h"
+#include "platform/rtl/ResourceString.h"
+
+// The source window's buttons: the edited fragment sent back, and the fragment turned into a string.
+RESOURCESTRING(VrHTMLMemoDebug_RS_Appliquer, "Apply");
+RESOURCESTRING(VrHTMLMemoDebug_RS_Chaine, "Chaîne");
 
 inline constexpr uint32_t WM_VR_VALIDER_SUGGESTION = 0x2400;
 

@@ -71,6 +71,11 @@ void TVrListBox::SetItemHeight(int AHauteur) {
   Invalidate();
 }
 
+void TVrListBox::ScaleBy(int AM, int AD) {
+  TCustomControl::ScaleBy(AM, AD);
+  if (AD > 0) SetItemHeight(static_cast<int>(std::lround(static_cast<double>(FItemHeight) * AM / AD)));
+}
+
 int TVrListBox::LignesVisibles() const { return std::max(1, ClientRect().Height() / FItemHeight); }
 
 bool TVrListBox::BarreDefilementVisible() const { return NombreElements() > LignesVisibles(); }

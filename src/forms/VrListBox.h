@@ -42,6 +42,8 @@ class TVrListBox : public TCustomControl {
   void SetTopIndex(int AIndex);
   int ItemHeight() const { return FItemHeight; }
   void SetItemHeight(int AHauteur);
+  // The item height scales with the list, as its bounds do.
+  void ScaleBy(int AM, int AD) override;
   // The rows the client shows whole (at least one).
   int LignesVisibles() const;
   // -1 outside the items.

@@ -91,7 +91,8 @@ void TVrBoutonTitre::EffacerFond(TCanvas& ACanvas) {
 
 void TVrBoutonTitre::Paint() {
   TCanvas& c = Canvas();
-  if (FSurvol || FDown) {
+  // A disabled button keeps no hover look, also when it was disabled under the pointer.
+  if ((FSurvol && Enabled()) || FDown) {
     c.Brush.Style = TBrushStyle::bsSolid;
     c.Brush.Color = FDown ? CouleurGrilleSeparateur() : CouleurFondSaisie(false);
     c.FillRect(ClientRect());

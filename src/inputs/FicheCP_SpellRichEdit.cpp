@@ -2,11 +2,13 @@
 
 #include "core/I_MessageSimple.h"
 #include "core/ProcessusExterne.h"
+#include "graphics/VrDPI.h"
 #include "graphics/VrDrawTypes.h"
 #include "graphics/VrJeuxCouleurs.h"
 #include "forms/Theme.h"
 #include "inputs/DispositionFiches.h"
 #include "inputs/FicheEditCustomDicts.h"
+#include "inputs/InerteTremalinSpellChecker.h"
 #include "inputs/ReglagesLangues.h"
 #include "platform/rtl/Utf16.h"
 #include "platform/ui/Application.h"
@@ -32,20 +34,25 @@ TVrButton* Bouton(TWinControl* AParent, const std::string& ACaption, TAlign AAli
   return b;
 }
 
-// A flat button on the left of the bottom row: its glyph, then its caption on one line.
+// A flat button on the left of the bottom row: its glyph, then its caption on one line; 19 pixels
+// high, centred in the 25 of the row.
 TVrFlatBoutonImage* BoutonGlyphe(TWinControl* AParent, const std::string& ACaption, TypeCodeChar AGlyphe, int ALargeur,
                                  int AMargeDroite) {
   auto* b = CreerPlace<TVrFlatBoutonImage>(AParent, TAlign::alLeft, ALargeur, 19);
   b->CaptionLayout = ftlRight;
   b->CaptionLineCount = 1;
   b->Cursor = KCurseurClic;
-  if (AMargeDroite > 0) {
-    b->SetMargins({0, 0, AMargeDroite, 0});
-    b->SetAlignWithMargins(true);
-  }
+  b->SetMargins({0, 3, AMargeDroite, 3});
+  b->SetAlignWithMargins(true);
   b->SetCaption(ACaption);
   b->SetGlyphe(AGlyphe, clNone);
   return b;
+}
+
+// A caption above a column, on one line centred in its 18 pixels.
+void Legende(TWinControl* AParent, const std::string& ACaption, int ALargeur) {
+  auto* l = CreerAvecTexte<TVrLabel>(AParent, ACaption, TAlign::alTop, ALargeur, 18);
+  l->Alignement = DT_LEFT | DT_VCENTER | DT_SINGLELINE;
 }
 
 // The list of proposals: the repeated-word entry in bold italics, underlined in the link colour.
@@ -58,11 +65,17 @@ class TListeSuggestions : public TVrListBox {
 
  protected:
   void DessinerElement(int AIndex, const TRect& ARect, uint32_t AEtat) override {
-    const TRect r = Rect(ARect.Left, ARect.Top + 2, ARect.Right, ARect.Bottom - 2);
+    // The entry is filled within 2 pixels of its top and bottom: the list's background parts them.
+    const int ppi = PPIDe(*this), deux = MulDiv96(2, ppi);
+    const TRect r = Rect(ARect.Left, ARect.Top + deux, ARect.Right, ARect.Bottom - deux);
     TCanvas& c = Canvas();
     c.Brush.Style = TBrushStyle::bsSolid;
-    c.Brush.Color = (AEtat & odSelected) ? CouleurFondSelection() : CouleurFondSaisie(false);
+    c.Brush.Color = CouleurFondSaisie(false);
     c.FillRect(ARect);
+    if (AEtat & odSelected) {
+      c.Brush.Color = CouleurFondSelection();
+      c.FillRect(r);
+    }
     c.Font = Font();
     c.Font.Color = (AEtat & odSelected) ? CouleurTexteSelection() : CouleurTexteParDefaut(true);
     const bool doublon = AIndex == 0 && PremierEstDoublon;
@@ -73,7 +86,7 @@ class TListeSuggestions : public TVrListBox {
     if (doublon) {
       c.Brush.Style = TBrushStyle::bsSolid;
       c.Brush.Color = ThemeCourant().Couleur("lien.texte");
-      c.FillRect(Rect(r.Left + 2, r.Bottom - 1, r.Right - 2, r.Bottom));
+      c.FillRect(Rect(r.Left + deux, r.Bottom - MulDiv96(1, ppi), r.Right - deux, r.Bottom));
     }
   }
   void MouseDown(TBoutonSouris AButton, TShiftState AShift, int AX, int AY) override {
@@ -100,6 +113,8 @@ TFormSpellRichEdit::TFormSpellRichEdit(TComponent* AOwner, const TRect& AAncre, 
   SetCaption(LoadResString(FicheCP_SpellRichEdit_RS_Titre));
   KeyPreview = true;
   ShowHint = true;
+  SetRedimensionnable(true);
+  SetMaximiser(false);
   SetBounds(0, 0, 585, 242);
   // Beside the anchor, with the alignments asked.
   if (!FAncre.IsEmpty()) {
@@ -133,7 +148,7 @@ TFormSpellRichEdit::TFormSpellRichEdit(TComponent* AOwner, const TRect& AAncre, 
   };
 
   PanelAlRight = Panneau(zone, TAlign::alRight, 223, 200);
-  (void)CreerAvecTexte<TVrLabel>(PanelAlRight, LoadResString(FicheCP_SpellRichEdit_RS_DoubleClic), TAlign::alTop, 223, 18);
+  Legende(PanelAlRight, LoadResString(FicheCP_SpellRichEdit_RS_DoubleClic), 223);
   auto* liste = CreerPlace<TListeSuggestions>(PanelAlRight, TAlign::alTop, 223, 97);
   liste->SetItemHeight(20);
   liste->Cursor = 1;  // "CurseurClicDroit"
@@ -142,6 +157,8 @@ TFormSpellRichEdit::TFormSpellRichEdit(TComponent* AOwner, const TRect& AAncre, 
   liste->OnChange = [this](TControl*) { AfficherEtat(FEtat); };
   ListboxSuggestions = liste;
   BtnAppliquerCorrection = Bouton(PanelAlRight, LoadResString(FicheCP_SpellRichEdit_RS_Appliquer), TAlign::alTop, 223, 22);
+  BtnAppliquerCorrection->SetMargins({0, 3, 0, 0});  // 3 pixels below the list
+  BtnAppliquerCorrection->SetAlignWithMargins(true);
   BtnAppliquerCorrection->OnClick = [this](TControl*) { AppliquerCorrection(); };
   BtnIgnoreAll = Bouton(PanelAlRight, LoadResString(FicheCP_SpellRichEdit_RS_IgnorerTout), TAlign::alTop, 223, 22);
   BtnIgnoreAll->OnClick = [this](TControl*) { IgnorerTout(); };
@@ -151,7 +168,7 @@ TFormSpellRichEdit::TFormSpellRichEdit(TComponent* AOwner, const TRect& AAncre, 
 
   (void)Panneau(zone, TAlign::alRight, 10, 200);  // the editor's right margin
   TVrSkinPanel* centre = Panneau(zone, TAlign::alClient, 350, 200);
-  (void)CreerAvecTexte<TVrLabel>(centre, LoadResString(FicheCP_SpellRichEdit_RS_Erreurs), TAlign::alTop, 340, 18);
+  Legende(centre, LoadResString(FicheCP_SpellRichEdit_RS_Erreurs), 340);
   RichEditCorrecteurSaisie = CreerPlace<TVrSpellRichEdit>(centre, TAlign::alClient, 340, 150);
   RichEditCorrecteurSaisie->WantReturns = false;
   RichEditCorrecteurSaisie->AvecCorrecteurAvance = false;
@@ -167,9 +184,10 @@ TFormSpellRichEdit::TFormSpellRichEdit(TComponent* AOwner, const TRect& AAncre, 
   RichEditCorrecteurSaisie->OnKeyUp = [this](TControl*, uint16_t& AKey, TShiftState) {
     if (AKey >= VK_LEFT && AKey <= VK_DOWN) AfficherSuggestionsSelection();
   };
-  // Without a checker of the system, nothing to walk: the proposals and the dictionary buttons go.
+  // Where no checker can run (none installed, or the inert one of a system without dictionaries),
+  // the proposals and the dictionary buttons go; a checker the user switched off keeps them.
   IPtr<ITremalinSpellChecker> correcteur;
-  if (!TSpellTremalin::TryGet(correcteur) || !correcteur->GetActive()) {
+  if (!TSpellTremalin::TryGet(correcteur) || dynamic_cast<TInerteTremalinSpellChecker*>(correcteur.get())) {
     PanelAlRight->Hide();
     gauche->Hide();
   }

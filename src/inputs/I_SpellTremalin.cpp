@@ -46,7 +46,7 @@ TContenuDictionnaire LireContenuDictionnaire(std::string_view AOctets) {
   TContenuDictionnaire r;
   std::string texte;
   auto lireUtf16 = [&](std::string_view AOctetsUtf16, bool AGrosBout) {
-    if (AOctetsUtf16.size() % 2 != 0) throw EConvertError("Fichier de dictionnaire UTF-16 tronqué");
+    if (AOctetsUtf16.size() % 2 != 0) throw EConvertError(LoadResString(I_SpellTremalin_RS_Utf16Tronque));
     std::u16string u;
     u.reserve(AOctetsUtf16.size() / 2);
     for (size_t i = 0; i < AOctetsUtf16.size(); i += 2) {
@@ -69,7 +69,7 @@ TContenuDictionnaire LireContenuDictionnaire(std::string_view AOctets) {
     r.Encodage = TFileDicObj::TEncodage::Utf8;
     texte = AOctets;
   }
-  if (!EstUtf8Valide(texte)) throw EConvertError("Le fichier de dictionnaire n'est pas un texte UTF-8 valide");
+  if (!EstUtf8Valide(texte)) throw EConvertError(LoadResString(I_SpellTremalin_RS_Utf8Invalide));
   r.Lignes = DecouperLignes(texte);
   return r;
 }
@@ -110,7 +110,7 @@ int TFileDicObj::IndexOf(const std::string& AMot) const {
 void TFileDicObj::LoadDic() {
   if (!DicIsPresent()) return;
   std::ifstream f(FilePath, std::ios::binary);
-  if (!f) throw EInOutError(Format("Impossible de lire le fichier %s", {FilePath}));
+  if (!f) throw EInOutError(FormatRes(I_SpellTremalin_RS_LectureImpossible_S, {FilePath}));
   std::ostringstream tampon;
   tampon << f.rdbuf();
   TContenuDictionnaire contenu = LireContenuDictionnaire(tampon.str());
@@ -136,7 +136,7 @@ bool TFileDicObj::LoadDicSansEchec() noexcept {
 
 void TFileDicObj::SaveDic() const {
   if (LectureEchouee)
-    throw EInOutError(Format("Le fichier %s n'a pas pu être lu : il n'est pas remplacé", {FilePath}));
+    throw EInOutError(FormatRes(I_SpellTremalin_RS_NonRemplace_S, {FilePath}));
   // Written from a copy: the words in memory never carry the header, so it is written exactly once.
   std::vector<std::string> lignes;
   lignes.reserve(FileLines.size() + 1);
@@ -150,7 +150,7 @@ void TFileDicObj::SaveDic() const {
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(FilePath).parent_path(), ec);
   if (auto echec = EcrireFichierAtomique(FilePath, EcrireContenuDictionnaire(lignes, Encodage), 0644))
-    throw EInOutError(Format("Impossible d'écrire le fichier %s (%s : %s)",
+    throw EInOutError(FormatRes(I_SpellTremalin_RS_EcritureImpossible_SSS,
                              {FilePath, std::string(echec.Fonction), std::string(std::strerror(echec.Code))}));
 }
 

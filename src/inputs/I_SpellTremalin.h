@@ -17,6 +17,12 @@ RESOURCESTRING(I_SpellTremalin_RS_ModuleManquant,
 RESOURCESTRING(I_SpellTremalin_RS_Parametres,
                "Rendez-vous dans les <a href=\"%s\">Paramètres des langues</a> du système pour régler le problème.");
 
+RESOURCESTRING(I_SpellTremalin_RS_Utf16Tronque, "Fichier de dictionnaire UTF-16 tronqué");
+RESOURCESTRING(I_SpellTremalin_RS_Utf8Invalide, "Le fichier de dictionnaire n'est pas un texte UTF-8 valide");
+RESOURCESTRING(I_SpellTremalin_RS_LectureImpossible_S, "Impossible de lire le fichier %s");
+RESOURCESTRING(I_SpellTremalin_RS_NonRemplace_S, "Le fichier %s n'a pas pu être lu : il n'est pas remplacé");
+RESOURCESTRING(I_SpellTremalin_RS_EcritureImpossible_SSS, "Impossible d'écrire le fichier %s (%s : %s)");
+
 // Corrective actions of an error.
 enum : uint32_t { CORRECTIVE_ACTION_NONE = 0, CORRECTIVE_ACTION_GET_SUGGESTIONS = 1, CORRECTIVE_ACTION_REPLACE = 2,
                   CORRECTIVE_ACTION_DELETE = 3 };

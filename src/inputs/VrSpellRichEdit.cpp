@@ -506,7 +506,8 @@ void TVrSpellRichEdit::ReconstruireMenuOrthographe() {
     i.Checked = l.Cochee;
     actif.Items.push_back(std::move(i));
   }
-  if (!actif.Items.empty()) FMenuOrthographe.insert(FMenuOrthographe.begin(), std::move(actif));
+  // Made with its first language, after the three commands.
+  if (!actif.Items.empty()) FMenuOrthographe.push_back(std::move(actif));
 }
 
 void TVrSpellRichEdit::PlacerItemsOrthographe() {
@@ -531,7 +532,8 @@ void TVrSpellRichEdit::OuvrirMenuContextuel(TPoint AEcran) {
     ItemContextuel(LoadResString(VrSpellRichEdit_RS_Coller))->Enabled =
         !ReadOnly && !TSystemeFenetres::Courant()->LirePressePapiers().empty();
     ItemContextuel(LoadResString(VrSpellRichEdit_RS_Supprimer))->Enabled = !ReadOnly && selection;
-    ItemContextuel(LoadResString(VrSpellRichEdit_RS_SelectionnerTout))->Enabled = SelText() != Text();
+    // Compared with the text as the entry gives it (trimmed when it trims), in the same line breaks.
+    ItemContextuel(LoadResString(VrSpellRichEdit_RS_SelectionnerTout))->Enabled = VersCrLf(SelText()) != Texte();
   };
   activerEdition();
   std::erase_if(FMenuContextuel, [](const TItemMenuSaisie& i) { return i.Tag == 0; });

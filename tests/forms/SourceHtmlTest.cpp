@@ -227,6 +227,29 @@ TEST_F(SourceHtmlTest, TheSourceWindowOpensWhereItWasLeft) {
   EXPECT_EQ(r, RectTaille(50, 60, 500, 300)) << "handed back where it was";
 }
 
+// The source window's two buttons are captioned in the interface language.
+TEST_F(SourceHtmlTest, TheSourceWindowsButtonsTakeTheLanguageModulesWords) {
+  const TChargeurChaineRessource avant = ChargeurChaineRessource();
+  testsolvard::TGardeReglage garde([avant] { DefinirChargeurChaineRessource(avant); });
+  DefinirChargeurChaineRessource([](const TResourceString& R) {
+    const std::string cle = R.Cle;
+    if (cle == "VrHTMLMemoDebug_RS_Appliquer") return std::string("Appliquer");
+    if (cle == "VrHTMLMemoDebug_RS_Chaine") return std::string("En chaîne");
+    return std::string(R.Texte);
+  });
+  TRect r;
+  std::string captions, renvoye;
+  Ensuite([&] {
+    auto* f = dynamic_cast<TShowSourceForm*>(Application().ActiveForm());
+    ASSERT_NE(f, nullptr);
+    captions = f->BtnApply->Caption() + "|" + f->BtnConvertir->Caption();
+    Cliquer(f->BtnApply);
+  });
+  EXPECT_TRUE(M->AfficherSourceHTML("<b>gras</b>", r, [&](const std::string& ATexte) { renvoye = ATexte; }));
+  EXPECT_EQ(captions, "Appliquer|En chaîne");
+  EXPECT_NE(renvoye.find("gras"), std::string::npos) << renvoye;
+}
+
 TEST_F(SourceHtmlTest, EscapeFirstClosesTheCompletionListThenTheSourceWindow) {
   TRect r;
   bool ouverte = false, listeVisible = true;

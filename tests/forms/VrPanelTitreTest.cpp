@@ -145,6 +145,29 @@ TEST_F(PanelTitreTest, TheExpandButtonShowsAndHidesItsControlBelowThePanel) {
   EXPECT_EQ(Panel->BoutonExpand(), nullptr);
 }
 
+// A button disabled under the pointer (a command that becomes unavailable while the mouse rests
+// on it) looks as disabled as one the pointer never reached: no hover background.
+TEST_F(PanelTitreTest, AButtonDisabledUnderThePointerLosesItsHoverLook) {
+  Panel->SetBoutonVisible(TVrPanelTitre::Quitter, true);
+  Peindre();
+  TVrBoutonTitre* b = Panel->Bouton(TVrPanelTitre::Quitter);
+  ASSERT_NE(b, nullptr);
+  const TPoint coin = Principale->ScreenToClient(b->ClientToScreen({1, 1}));
+  auto fond = [&] {
+    Peindre();
+    return E.Pilote.Image(Principale->Fenetre().Id()).Couleur(coin.X, coin.Y);
+  };
+  b->SetEnabled(false);
+  const TColor desactive = fond();
+  b->SetEnabled(true);
+  E.Pilote.Deplacer(TEcranVirtuel::Centre(*b));
+  ASSERT_NE(fond(), desactive) << "the hover look shows on an enabled button";
+  b->SetEnabled(false);
+  EXPECT_EQ(fond(), desactive);
+  b->SetEnabled(true);
+  EXPECT_NE(fond(), desactive) << "enabled again under the pointer, it is hot again";
+}
+
 class ImagesPanelTitreTest : public PanelTitreTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(ImagesPanelTitreTest, MatchesItsReference) {

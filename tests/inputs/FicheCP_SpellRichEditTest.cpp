@@ -3,9 +3,12 @@
 #include <fstream>
 
 #include "VerificationsTest.h"
+#include "graphics/ReferencesImages.h"
+#include "graphics/VrDPI.h"
 #include "inputs/EnvironnementSaisieOrthographe.h"
 #include "inputs/FicheCP_SpellRichEdit.h"
 #include "inputs/FicheEditCustomDicts.h"
+#include "inputs/InerteTremalinSpellChecker.h"
 
 using namespace testsolvard;
 
@@ -175,6 +178,67 @@ TEST_F(CorrecteurTest, TheDictionaryAndLanguageButtonsShowTheirGlyphAndWholeCapt
   EXPECT_TRUE(editeur) << "the custom-dictionary window opened";
 }
 
+// The dialog on a repeated word, in both themes, at 96 pixels per inch and on a screen at 192: the
+// captions centred above their columns, the proposals parted by the list's background, the marked
+// entry underlined, the buttons 3 pixels below the list, the flat buttons 19 pixels high.
+class ImagesCorrecteurTest : public CorrecteurTest, public ::testing::WithParamInterface<std::tuple<bool, int>> {};
+
+TEST_P(ImagesCorrecteurTest, MatchesItsReference) {
+  const bool sombre = std::get<0>(GetParam());
+  const int ppp = std::get<1>(GetParam());
+  E.Systeme.SetMoniteurs({Rect(0, 0, 2560, 1600)});
+  E.Systeme.SetPPIEcran(ppp);
+  DefinirDPIEcranCourant(ppp);  // the main form of the test stays at 96
+  TGardeReglage garde([] { DefinirDPIEcranCourant(0); });
+  Skin()->SetThemeSombre(sombre);
+  std::string nouveau;
+  (void)Afficher("Il mange le le pain dans le jardinn.", ModeCorrecteurModal,
+                 [&](TFormSpellRichEdit& D) {
+                   EXPECT_EQ(D.PixelsPerInch, ppp);
+                   EXPECT_TRUE(D.Resizeable());
+                   EXPECT_FALSE(D.Maximiser());
+                   for (TVrFlatBoutonImage* b : {D.BtnDicos, D.BtnLangues}) EXPECT_EQ(b->Height(), MulDiv96(19, ppp));
+                   EXPECT_EQ(D.BtnAppliquerCorrection->Top(),
+                             D.ListboxSuggestions->Top() + D.ListboxSuggestions->Height() + MulDiv96(3, ppp));
+                   E.Pilote.JusquAuRepos();
+                   const TImage image = E.Pilote.Image(D.Fenetre().Id());
+                   DefinirDPIEcranCourant(0);
+                   ComparerAvecReference(image, std::string("correcteur_orthographique_") + (sombre ? "sombre" : "clair") +
+                                                    (ppp == 96 ? "" : "_192"), 5);
+                   D.Close();
+                 },
+                 nouveau);
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, ImagesCorrecteurTest, ::testing::Combine(::testing::Bool(), ::testing::Values(96, 192)),
+                         [](const auto& AInfo) {
+                           return std::string(std::get<0>(AInfo.param) ? "Sombre" : "Clair") +
+                                  (std::get<1>(AInfo.param) == 96 ? "" : "192");
+                         });
+
+// The proposals and the dictionary buttons go only where no checker can run: a checker the user
+// switched off keeps them, the inert checker of a system without dictionaries does not.
+TEST_F(CorrecteurTest, OnlyWhereNoCheckerCanRunDoTheProposalsAndDictionaryButtonsGo) {
+  auto visibles = [&] {
+    bool proposals = false, boutons = false;
+    std::string nouveau;
+    (void)Afficher("Le jardin.", ModeCorrecteurModal,
+                   [&](TFormSpellRichEdit& D) {
+                     proposals = D.PanelAlRight->Visible();
+                     boutons = D.BtnDicos->Parent()->Visible();
+                     D.Close();
+                   },
+                   nouveau);
+    return std::make_pair(proposals, boutons);
+  };
+  IPtr<ITremalinSpellChecker> correcteur;
+  ASSERT_TRUE(TSpellTremalin::TryGet(correcteur));
+  correcteur->SetActive(false);
+  EXPECT_EQ(visibles(), std::make_pair(true, true)) << "switched off";
+  TSpellTremalin::Init(CreerInterface<ITremalinSpellChecker, TInerteTremalinSpellChecker>());
+  EXPECT_EQ(visibles(), std::make_pair(false, false)) << "inert";
+}
+
 // A silent check used to cut a text over the limit without a word: the user is asked first.
 struct CasLimite {
   const char* Nom;
@@ -312,6 +376,49 @@ TEST_F(EditeurDictionnairesTest, WordsAddedModifiedAndDeletedAreWrittenBackWithT
   f->Supprimer();
   EXPECT_TRUE(f->LBWords->Items().empty());
   EXPECT_FALSE(f->LBWords->Enabled()) << "an empty word list is disabled";
+}
+
+// A dictionary file that could not be read is never replaced: OK says why in the interface
+// language, through the application's error handling, and the window stays open.
+TEST_F(EditeurDictionnairesTest, AnUnreadableFileIsNotReplacedAndTheUserIsToldInTheLanguageModulesWords) {
+  const std::string abime = "mot\r\n\xC3(\r\n";
+  Fichier = Ecrire("fr-FR/default.dic", abime);
+  TOptionsCorrecteurSysteme o;
+  o.DossierOrthographe = DossierDicos;
+  o.LanguePreferee = "fr-FR";
+  TSpellTremalin::Init(CreerInterface<ITremalinSpellChecker, TSystemeTremalinSpellChecker>(o));
+  const TChargeurChaineRessource avant = ChargeurChaineRessource();
+  DefinirChargeurChaineRessource([](const TResourceString& R) {
+    return std::string(R.Cle) == "I_SpellTremalin_RS_NonRemplace_S" ? std::string("Unreadable %s: kept as it is")
+                                                                     : std::string(R.Texte);
+  });
+  std::vector<std::string> erreurs;
+  Application().OnException = [&](const Exception& AErreur) { erreurs.push_back(AErreur.Message()); };
+  TGardeReglage garde([avant] {
+    DefinirChargeurChaineRessource(avant);
+    Application().OnException = nullptr;
+  });
+  bool resteOuverte = false;
+  Ensuite([&] {
+    E.Pilote.JusquAuRepos();
+    auto* f = dynamic_cast<TFormEditCustomDicts*>(Application().ActiveForm());
+    ASSERT_NE(f, nullptr);
+    Ensuite([&] {
+      E.Pilote.JusquAuRepos();
+      E.Pilote.Taper("éléphanteau");
+      E.Pilote.Touche(VK_RETURN);
+    });
+    f->BtnAdd->OnClick(f->BtnAdd);  // "Ajouter...": the input box runs its own loop
+    Cliquer(f->BtnOK);
+    E.Pilote.JusquAuRepos();
+    resteOuverte = Application().ActiveForm() == f && f->ModalResult() == mrNone;
+    Cliquer(f->BtnCancel);
+  });
+  OuvrirEditeurDictionnaires();
+  EXPECT_TRUE(resteOuverte);
+  ASSERT_EQ(erreurs.size(), 1u);
+  EXPECT_EQ(erreurs[0], "Unreadable " + Fichier + ": kept as it is");
+  EXPECT_EQ(Lire(Fichier), abime);
 }
 
 // Words deleted and typed in the editor, then cancelled, stay as the file has them when the

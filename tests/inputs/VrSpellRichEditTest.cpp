@@ -264,11 +264,37 @@ TEST_F(SaisieOrthographeTest, OneLetterWordsAndMultiWordSelectionsProposeNothing
   EXPECT_EQ(MenusOuverts, avant) << "a read-only entry shows none of its own menu";
 }
 
+// "Sélectionner tout" is offered unless the selection already is the entry's text, which drops its
+// outer blanks: a selection of the words without the trailing blanks counts as all.
+TEST_F(SaisieOrthographeTest, SelectAllIsOfferedUnlessTheSelectionIsTheTrimmedText) {
+  const struct {
+    const char* Texte;
+    int Debut, Longueur;
+    bool Offert;
+  } cas[] = {{"Le jardin est beau  ", 0, 20, true},
+             {"Le jardin est beau  ", 0, 18, false},
+             {"Le jardin est beau  ", 0, 9, true},
+             {"Le jardin\nest beau", 0, 18, false}};
+  for (const auto& c : cas) {
+    SCOPED_TRACE(std::string(c.Texte) + " " + std::to_string(c.Longueur));
+    Ed->SetText(c.Texte);
+    Ed->SetSel(c.Debut, c.Longueur);
+    E.Pilote.Touche(93);  // the menu key: the selection holds blanks, nothing else is selected
+    ASSERT_NE(Item("Sélectionner tout"), nullptr);
+    EXPECT_EQ(Ed->SelLength(), c.Longueur);
+    EXPECT_EQ(Item("Sélectionner tout")->Enabled, c.Offert);
+  }
+}
+
 TEST_F(SaisieOrthographeTest, TheSpellingMenuListsTheLanguagesAndMovesIntoTheContextMenuWithoutStatusBar) {
   std::filesystem::create_directories(std::filesystem::path(Dossier) / "fr-FR");
   Ed->ReconstruireMenuOrthographe();
-  ASSERT_FALSE(Ed->MenuOrthographe().empty());
-  EXPECT_EQ(Ed->MenuOrthographe().back().Caption, "Ajout/Suppression de Langues");
+  // The three commands, then the languages' sub-menu, made with its first language.
+  std::vector<std::string> captions;
+  for (const TItemMenuSaisie& i : Ed->MenuOrthographe()) captions.push_back(i.Caption);
+  EXPECT_EQ(captions, (std::vector<std::string>{"Dictionnaires personnalisés", "Paramètres de Saisie",
+                                                "Ajout/Suppression de Langues", "Dictionnaire actif"}));
+  EXPECT_EQ(Ed->MenuOrthographe().back().Glyphe, 0) << "without glyph";
   Ed->SetShowCharCount(false);
   EXPECT_FALSE(Ed->BoutonOrthographeVisible());
   ClicDroit(0);
@@ -539,7 +565,7 @@ TEST_F(SaisieOrthographeTest, TheSpellingButtonOpensTheLanguagesAndAChosenLangua
   E.Pilote.Cliquer(Ed->ClientToScreen({(b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2}));
   ASSERT_EQ(MenusOuverts, 1);
   ASSERT_EQ(Menu, &Ed->MenuOrthographe());
-  TItemMenuSaisie& langues = Menu->front();
+  TItemMenuSaisie& langues = Menu->back();
   EXPECT_EQ(langues.Caption, "Dictionnaire actif");
   TItemMenuSaisie* anglais = nullptr;
   for (TItemMenuSaisie& i : langues.Items)
@@ -559,7 +585,7 @@ TEST_F(SaisieOrthographeTest, ALanguageWithoutItsSpellingModuleIsReportedAndTheF
   ASSERT_EQ(Menu, &Ed->MenuOrthographe());
   TItemMenuSaisie* allemand = nullptr;
   TItemMenuSaisie* francais = nullptr;
-  for (TItemMenuSaisie& i : Menu->front().Items) {
+  for (TItemMenuSaisie& i : Menu->back().Items) {
     if (i.Caption.find("allemand") != std::string::npos || i.Caption.find("de-DE") != std::string::npos) allemand = &i;
     if (i.Checked) francais = &i;
   }

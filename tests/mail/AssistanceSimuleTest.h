@@ -1,8 +1,9 @@
 #pragma once
 // The set-up of the assistance windows' tests against the strict test peer over HTTPS: the peer
 // with its own authority (trusted while the test runs), the recorded messages, the forms on the
-// headless screen with a clock that does not run ahead (a real peer's time-outs must not jump),
-// and the registry's hives in a temporary folder of the test's own.
+// headless screen with a clock that does not run ahead (a real peer's time-outs must not jump)
+// and the theme's system colours installed as the application does at start-up, and the
+// registry's hives in a temporary folder of the test's own.
 
 #include <stdlib.h>
 
@@ -18,7 +19,7 @@
 #include "shell/MessagesEnregistres.h"
 #include "shell/PersistanceParametresApplicatif.h"
 
-class AssistanceSimuleTest : public FormesTest {
+class AssistanceSimuleTest : public FormesCouleursTest {
  protected:
   // AOptions: the peer's; APrefixe: the start of the temporary folder's name.
   AssistanceSimuleTest(const assistancesimule::TOptionsServeurAssistance& AOptions, std::string APrefixe)
@@ -26,7 +27,7 @@ class AssistanceSimuleTest : public FormesTest {
   void SetUp() override {
     Messages = IPtr<TMessagesEnregistres>(Creer<TMessagesEnregistres>());
     GardeMessages.emplace(Messages);
-    FormesTest::SetUp();
+    FormesCouleursTest::SetUp();
     RecenserPersistanceParametresApplicatif();
     E.Horloge.SetAvanceAutomatique(false);  // a real peer: its time-outs must not jump
     std::string modele = (std::filesystem::temp_directory_path() / (FPrefixe + "XXXXXX")).string();
@@ -35,7 +36,7 @@ class AssistanceSimuleTest : public FormesTest {
   }
   // The forms go, then the sessions (which may still write into the folder), then the folder.
   void TearDown() override {
-    FormesTest::TearDown();
+    FormesCouleursTest::TearDown();
     Sessions.reset();
     GardeMessages.reset();
     TRegistre::DefinirFichiersRuches("", "");
