@@ -1,6 +1,7 @@
 #include "list/ClavierListe.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "core/Chaine.h"
 #include "list/ParseurListe.h"
@@ -321,6 +322,29 @@ class TCandidatsColonne : public TSourceCandidats {
   TTremalinListe::TCacheRechercheColonne::TParcours& P;
 };
 
+// The candidates of a search, as the column's index reads them: the shown rows at the searched
+// level in a tree, else at level 0 or detail rows.
+class TCellulesGrille : public TCellulesRecherche {
+ public:
+  TCellulesGrille(TClavierListe& AClavier, TTremalinListe::TCacheRechercheColonne& ACache, int32_t ACol)
+      : FClavier(AClavier), FCache(ACache), FCol(ACol) {}
+  const TCandidatParseur* Candidat(int32_t ARow) override {
+    TTremalinListe& g = FClavier.G;
+    if (ARow < g.FixedRows() || ARow >= static_cast<int32_t>(FCache.Lus.size()) || g.GetRowHeights(ARow) == 0)
+      return nullptr;
+    FClavier.LireNiveau(FCache, ARow);
+    const size_t k = static_cast<size_t>(ARow);
+    if (FCache.IndexGroupee ? FCache.Niveaux[k] != FCache.IndexNiveau : FCache.Niveaux[k] != 0 && !FCache.Details[k])
+      return nullptr;
+    return &FClavier.CelluleLue(FCache, FCol, ARow);
+  }
+
+ private:
+  TClavierListe& FClavier;
+  TTremalinListe::TCacheRechercheColonne& FCache;
+  int32_t FCol;
+};
+
 int32_t TClavierListe::ChercherLigne(const std::string& ATexte, int32_t APremiere, int32_t ADerniere) {
   int32_t col = -1;
   TAbstractInfoColonne* colonne = ColonneRecherche(col);
@@ -352,10 +376,28 @@ int32_t TClavierListe::ChercherLigne(const std::string& ATexte, int32_t APremier
     // stop at the first ones.
     const TypeDrawCell genre = cache.GenreDeclare;
     if (genre == dwImage || genre == dwSarpFont || genre == dwCoche) return -1;
-    TCandidatsColonne source(*this, cache, col, std::max(APremiere, G.FFixedRows), ADerniere, groupee, niveau, descendant);
-    if (!source.Candidat(0)) return -1;
-    G.FEtatRecherche = 1;
-    m = ParserCandidats(ATexte, source, genre);
+    if (TIndexRechercheColonne::SaitChercher(genre)) {
+      // The index answers from its sorted blocks and walks the rows of the others.
+      if (!cache.IndexCle || cache.IndexGroupee != groupee || cache.IndexNiveau != niveau) {
+        cache.IndexCellules.Vider();
+        cache.IndexCle = true;
+        cache.IndexGroupee = groupee;
+        cache.IndexNiveau = niveau;
+        cache.ProchaineLectureAvance = -1;  // read (and sort) again from the start
+      }
+      TCellulesGrille cellules(*this, cache, col);
+      const std::optional<TMatchParse> r =
+          cache.IndexCellules.Chercher(ATexte, cellules, std::max(APremiere, G.FFixedRows), ADerniere, descendant, genre);
+      if (!r) return -1;
+      G.FEtatRecherche = 1;
+      m = *r;
+    } else {
+      TCandidatsColonne source(*this, cache, col, std::max(APremiere, G.FFixedRows), ADerniere, groupee, niveau,
+                               descendant);
+      if (!source.Candidat(0)) return -1;
+      G.FEtatRecherche = 1;
+      m = ParserCandidats(ATexte, source, genre);
+    }
     // The rows past those read are described while the program waits for the next key.
     if (cache.ProchaineLectureAvance < 0) cache.ProchaineLectureAvance = descendant ? G.FRowCount - 1 : G.FFixedRows;
     G.DemarrerLectureAvanceRecherche();
@@ -443,18 +485,27 @@ bool TClavierListe::LireEnAvance() {
   if (cache.GenreDeclare == dwDefault || cache.ProchaineLectureAvance < 0) return false;
   const bool descendant = G.FInterfaceurListe->GetSensTris()[0] == -1;
   const int32_t derniere = static_cast<int32_t>(cache.Lus.size()) - 1;
+  const TypeDrawCell genre = cache.GenreDeclare;
+  const bool indexer = cache.IndexCle && TIndexRechercheColonne::SaitChercher(genre);
+  const bool valeurs = genre == dwNombre || genre == dwTime || genre == dwDuree || genre == dwDate;
+  TCellulesGrille cellules(*this, cache, col);
+  // Whole blocks while the time taken stays under what a key may wait for; at least one.
+  constexpr auto KTranche = std::chrono::milliseconds(8);
+  const auto debut = std::chrono::steady_clock::now();
   int32_t& y = cache.ProchaineLectureAvance;
-  for (int32_t lues = 0; lues < static_cast<int32_t>(TTremalinListe::TCacheRechercheColonne::KBlocRecherche);) {
+  do {
     if (descendant ? y < G.FFixedRows : y > derniere) return false;
-    const int32_t ligne = y;
-    y += descendant ? -1 : 1;
-    if (G.GetRowHeights(ligne) == 0) continue;
-    LireNiveau(cache, ligne);
-    if (!(cache.Lus[static_cast<size_t>(ligne)] & 1)) {
-      (void)CelluleLue(cache, col, ligne);
-      ++lues;
+    constexpr int32_t K = TIndexRechercheColonne::KBloc;
+    const int32_t b = y / K;
+    const int32_t premiere = std::max(b * K, G.FFixedRows), fin = std::min(b * K + K - 1, derniere);
+    for (int32_t ligne = premiere; ligne <= fin; ++ligne) {
+      if (G.GetRowHeights(ligne) == 0) continue;
+      LireNiveau(cache, ligne);
+      if (!(cache.Lus[static_cast<size_t>(ligne)] & 1)) (void)CelluleLue(cache, col, ligne);
     }
-  }
+    if (indexer) cache.IndexCellules.IndexerBloc(static_cast<size_t>(b), premiere, fin, cellules, valeurs);
+    y = descendant ? premiere - 1 : fin + 1;
+  } while (std::chrono::steady_clock::now() - debut < KTranche);
   return true;
 }
 

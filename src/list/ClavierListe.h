@@ -38,6 +38,7 @@ class TClavierListe {
   const TCandidatParseur& CelluleLue(TTremalinListe::TCacheRechercheColonne& ACache, int32_t ACol, int32_t ARow);
   void LireNiveau(TTremalinListe::TCacheRechercheColonne& ACache, int32_t ARow);
   friend class TCandidatsColonne;
+  friend class TCellulesGrille;
 
   TTremalinListe& G;
 };
