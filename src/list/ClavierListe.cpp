@@ -489,8 +489,9 @@ bool TClavierListe::LireEnAvance() {
   const bool indexer = cache.IndexCle && TIndexRechercheColonne::SaitChercher(genre);
   const bool valeurs = genre == dwNombre || genre == dwTime || genre == dwDuree || genre == dwDate;
   TCellulesGrille cellules(*this, cache, col);
-  // Whole blocks while the time taken stays under what a key may wait for; at least one.
-  constexpr auto KTranche = std::chrono::milliseconds(8);
+  // Whole blocks (a few ms each) while the time taken stays under 6 ms, at least one: a key that
+  // comes meanwhile waits less than a frame.
+  constexpr auto KTranche = std::chrono::milliseconds(6);
   const auto debut = std::chrono::steady_clock::now();
   int32_t& y = cache.ProchaineLectureAvance;
   do {

@@ -17,8 +17,9 @@ class TClavierListe {
 
   void ToucheEnfoncee(uint16_t& AKey, TShiftState AShift);
   void Caractere(uint32_t& AKey);
-  // One block of the reading ahead of the searched column's cells; false when there is nothing
-  // left to read (the column read to its end, or changed since the keystroke).
+  // One slice of the reading ahead of the searched column's cells: the next blocks described and
+  // sorted for the column's index; false when there is nothing left to read (the column read to
+  // its end, or changed since the keystroke).
   [[nodiscard]] bool LireEnAvance();
 
  private:

@@ -386,6 +386,8 @@ class TTremalinListe : public TCustomControl,
   };
   // Number of cells the type-ahead search described since the grid was made.
   int64_t CellulesRecherchees() const { return FCellulesRecherchees; }
+  // The bytes the type-ahead's index of its column takes, and the rows it covers.
+  [[nodiscard]] size_t OctetsIndexRecherche() const { return FCacheRecherche.IndexCellules.Octets(); }
   uint8_t EtatRecherche() const { return FEtatRecherche; }
   const TResultatRecherche& DernierResultatRecherche() const { return FDernierResultatRecherche; }
   void ArreterRecherche();
