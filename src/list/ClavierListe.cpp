@@ -377,17 +377,8 @@ int32_t TClavierListe::ChercherLigne(const std::string& ATexte, int32_t APremier
     const TypeDrawCell genre = cache.GenreDeclare;
     if (genre == dwImage || genre == dwSarpFont || genre == dwCoche) return -1;
     if (TIndexRechercheColonne::SaitChercher(genre)) {
-      // The index answers from its sorted blocks and walks the rows of the others.
-      if (!cache.IndexCle || cache.IndexGroupee != groupee || cache.IndexNiveau != niveau) {
-        cache.IndexCellules.Vider();
-        cache.IndexCle = true;
-        cache.IndexGroupee = groupee;
-        cache.IndexNiveau = niveau;
-        cache.ProchaineLectureAvance = -1;  // read (and sort) again from the start
-      }
-      TCellulesGrille cellules(*this, cache, col);
       const std::optional<TMatchParse> r =
-          cache.IndexCellules.Chercher(ATexte, cellules, std::max(APremiere, G.FFixedRows), ADerniere, descendant, genre);
+          ChercherParIndex(cache, col, ATexte, std::max(APremiere, G.FFixedRows), ADerniere, groupee, niveau, genre);
       if (!r) return -1;
       G.FEtatRecherche = 1;
       m = *r;
@@ -397,10 +388,10 @@ int32_t TClavierListe::ChercherLigne(const std::string& ATexte, int32_t APremier
       if (!source.Candidat(0)) return -1;
       G.FEtatRecherche = 1;
       m = ParserCandidats(ATexte, source, genre);
+      // The rows past those read are described while the program waits for the next key.
+      if (cache.ProchaineLectureAvance < 0) cache.ProchaineLectureAvance = descendant ? G.FRowCount - 1 : G.FFixedRows;
+      G.DemarrerLectureAvanceRecherche();
     }
-    // The rows past those read are described while the program waits for the next key.
-    if (cache.ProchaineLectureAvance < 0) cache.ProchaineLectureAvance = descendant ? G.FRowCount - 1 : G.FFixedRows;
-    G.DemarrerLectureAvanceRecherche();
   } else {
     std::vector<const TCandidatParseur*> plage;
     const std::vector<const TCandidatParseur*>* candidates = &plage;
@@ -423,7 +414,16 @@ int32_t TClavierListe::ChercherLigne(const std::string& ATexte, int32_t APremier
     if (genre == dwDefault || genre == dwImage || genre == dwSarpFont || genre == dwCoche) return -1;
     if (candidates->empty()) return -1;
     G.FEtatRecherche = 1;
-    m = ParserCandidats(ATexte, *candidates, genre);
+    // Every cell is described: once the reading ahead has sorted the whole range, the index
+    // answers for it as well; until then the kept candidates are walked.
+    const int32_t premiere = std::max(APremiere, G.FFixedRows);
+    const bool index = TIndexRechercheColonne::SaitChercher(genre);
+    std::optional<TMatchParse> r;
+    if (index && cache.IndexCle && cache.IndexGroupee == groupee && cache.IndexNiveau == niveau &&
+        cache.IndexCellules.Couvre(premiere, ADerniere))
+      r = ChercherParIndex(cache, col, ATexte, premiere, ADerniere, groupee, niveau, genre);
+    m = r ? *r : ParserCandidats(ATexte, *candidates, genre);
+    if (index && !r) PreparerIndex(cache, groupee, niveau);
   }
   G.FDernierResultatRecherche.Methode = m.Methode;
   G.FDernierResultatRecherche.Ponderation = m.Ponderation;
@@ -431,6 +431,33 @@ int32_t TClavierListe::ChercherLigne(const std::string& ATexte, int32_t APremier
   G.FDernierResultatRecherche.Approche =
       m.Methode == apValeurPresque || m.Methode == apValeurTextePresque || m.Methode == apOrd || m.Methode == apPire;
   return m.Index;
+}
+
+std::optional<TMatchParse> TClavierListe::ChercherParIndex(TTremalinListe::TCacheRechercheColonne& ACache, int32_t ACol,
+                                                           const std::string& ATexte, int32_t APremiere,
+                                                           int32_t ADerniere, bool AGroupee, int32_t ANiveau,
+                                                           TypeDrawCell AGenre) {
+  const bool descendant = G.FInterfaceurListe && G.FInterfaceurListe->GetSensTris()[0] == -1;
+  TCellulesGrille cellules(*this, ACache, ACol);
+  PreparerIndex(ACache, AGroupee, ANiveau);
+  return ACache.IndexCellules.Chercher(ATexte, cellules, APremiere, ADerniere, descendant, AGenre);
+}
+
+void TClavierListe::PreparerIndex(TTremalinListe::TCacheRechercheColonne& ACache, bool AGroupee, int32_t ANiveau) {
+  // The index is sorted for one kind of candidates: another level makes it again from the start.
+  if (!ACache.IndexCle || ACache.IndexGroupee != AGroupee || ACache.IndexNiveau != ANiveau) {
+    ACache.IndexCellules.Vider();
+    ACache.IndexCle = true;
+    ACache.IndexGroupee = AGroupee;
+    ACache.IndexNiveau = ANiveau;
+    ACache.ProchaineLectureAvance = -1;
+  }
+  // The rows not read yet are described, and the blocks sorted, while the program waits for the
+  // next key.
+  if (!G.FInterfaceurListe) return;
+  const bool descendant = G.FInterfaceurListe->GetSensTris()[0] == -1;
+  if (ACache.ProchaineLectureAvance < 0) ACache.ProchaineLectureAvance = descendant ? G.FRowCount - 1 : G.FFixedRows;
+  G.DemarrerLectureAvanceRecherche();
 }
 
 void TClavierListe::LireNiveau(TTremalinListe::TCacheRechercheColonne& ACache, int32_t ARow) {
@@ -482,12 +509,14 @@ bool TClavierListe::LireEnAvance() {
   TAbstractInfoColonne* colonne = ColonneRecherche(col);
   if (!colonne || col < 0 || !G.FInterfaceurListe || !CacheAJour(*colonne)) return false;
   TTremalinListe::TCacheRechercheColonne& cache = G.FCacheRecherche;
-  if (cache.GenreDeclare == dwDefault || cache.ProchaineLectureAvance < 0) return false;
+  if (cache.ProchaineLectureAvance < 0) return false;
   const bool descendant = G.FInterfaceurListe->GetSensTris()[0] == -1;
   const int32_t derniere = static_cast<int32_t>(cache.Lus.size()) - 1;
   const TypeDrawCell genre = cache.GenreDeclare;
   const bool indexer = cache.IndexCle && TIndexRechercheColonne::SaitChercher(genre);
-  const bool valeurs = genre == dwNombre || genre == dwTime || genre == dwDuree || genre == dwDate;
+  // A column that does not declare its kind is searched by the kind most of its rows have.
+  const bool valeurs =
+      genre == dwDefault || genre == dwNombre || genre == dwTime || genre == dwDuree || genre == dwDate;
   TCellulesGrille cellules(*this, cache, col);
   // Whole blocks (a few ms each) while the time taken stays under 6 ms, at least one: a key that
   // comes meanwhile waits less than a frame.

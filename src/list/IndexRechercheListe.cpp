@@ -77,6 +77,17 @@ void TIndexRechercheColonne::IndexerBloc(size_t AB, int32_t APremiere, int32_t A
   b.Indexe = true;
 }
 
+bool TIndexRechercheColonne::Couvre(int32_t APremiere, int32_t ADerniere) const {
+  if (APremiere < 0 || APremiere > ADerniere) return false;
+  for (int32_t b = APremiere / KBloc; b <= ADerniere / KBloc; ++b) {
+    const size_t ib = static_cast<size_t>(b);
+    if (!BlocIndexe(ib) || FBlocs[ib].Premiere != std::max(APremiere, b * KBloc) ||
+        FBlocs[ib].Derniere != std::min(ADerniere, b * KBloc + KBloc - 1))
+      return false;
+  }
+  return true;
+}
+
 size_t TIndexRechercheColonne::Octets() const {
   size_t n = FBlocs.capacity() * sizeof(TBloc);
   for (const TBloc& b : FBlocs)
@@ -103,7 +114,7 @@ class TRechercheIndexee {
       s.Fin = std::min(ADerniere, b * K + K - 1);
       s.Base = b * K;
       const size_t ib = static_cast<size_t>(b);
-      if (AIndex.BlocIndexe(ib) && AIndex.FBlocs[ib].Premiere >= s.Debut && AIndex.FBlocs[ib].Derniere <= s.Fin) {
+      if (AIndex.BlocIndexe(ib) && AIndex.FBlocs[ib].Premiere == s.Debut && AIndex.FBlocs[ib].Derniere == s.Fin) {
         s.Bloc = &AIndex.FBlocs[ib];
         s.Nombre = static_cast<int64_t>(s.Bloc->ParTexte.size());
       }

@@ -30,6 +30,8 @@ class TIndexRechercheColonne {
   // AValeurs: also by value (a value or date column).
   void IndexerBloc(size_t AB, int32_t APremiere, int32_t ADerniere, TCellulesRecherche& ACellules, bool AValeurs);
   [[nodiscard]] bool BlocIndexe(size_t AB) const { return AB < FBlocs.size() && FBlocs[AB].Indexe; }
+  // Every block of the rows APremiere..ADerniere is sorted, for exactly those rows.
+  [[nodiscard]] bool Couvre(int32_t APremiere, int32_t ADerniere) const;
   // The bytes the index takes beyond the cells it points into.
   [[nodiscard]] size_t Octets() const;
   // Columns whose kind the index answers for (a value with a text suffix is walked).
