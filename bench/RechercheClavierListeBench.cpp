@@ -111,6 +111,10 @@ BENCHMARK(BM_RechercheClavierParFrappe)
     ->Args({1000000, 0, 1, 150})
     ->Args({100000, 1, 1, 150})
     ->Args({1000000, 1, 1, 150})
+    ->Args({100000, 0, 0, 150})
+    ->Args({1000000, 0, 0, 150})
+    ->Args({100000, 1, 0, 150})
+    ->Args({1000000, 1, 0, 150})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
