@@ -149,7 +149,7 @@ class TRechercheIndexee {
         // The cells are tried again as texts.
         if (const int32_t l = PremiereCommencant(); l >= 0) retenues.push_back({apStartsWith, 4, l, 0, 0, false, Cellule(l).Genre});
       }
-    } else {
+    } else if (!q.Texte.empty()) {
       Textes(retenues);
     }
     if (retenues.empty()) {
@@ -158,6 +158,8 @@ class TRechercheIndexee {
       if (const int32_t l = DerniereDuGenre(toutes, q.Genre); l >= 0)
         retenues.push_back({apPire, 1, l, static_cast<double>(Nombre()), 0, false, Cellule(l).Genre});
     }
+    // Nothing kept: the parser has read every cell, and its answer carries their number.
+    if (retenues.empty()) (void)Nombre();
     // The candidates counted, and at most those of the rows not walked to their end.
     int64_t connus = 0, inconnus = 0;
     for (const TSegment& s : FSegments) {
@@ -436,6 +438,7 @@ class TRechercheIndexee {
 
   // The first row in order whose text begins with the searched one.
   int32_t PremiereCommencant() {
+    if (FCherche->empty()) return -1;  // an empty text begins no cell's
     for (TSegment& s : FSegments) {
       if (s.Bloc) {
         size_t debut = 0, fin = 0;
