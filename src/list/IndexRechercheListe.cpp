@@ -147,7 +147,8 @@ class TRechercheIndexee {
       valeur = true;
       if (retenues.empty() || retenues[0].Ponderation != 4) {
         // The cells are tried again as texts.
-        if (const int32_t l = PremiereCommencant(); l >= 0) retenues.push_back({apStartsWith, 4, l, 0, 0, false, Cellule(l).Genre});
+        if (const int32_t l = PremiereCommencant(); l >= 0)
+          retenues.push_back({apStartsWith, 4, l, 0, 0, false, Cellule(l).Genre});
       }
     } else if (!q.Texte.empty()) {
       Textes(retenues);
@@ -276,7 +277,8 @@ class TRechercheIndexee {
     ADebut = static_cast<size_t>(std::partition_point(t.begin(), t.end(), [&](uint16_t o) {
                                    return Cellule(AS.Base + o).Texte < q;
                                  }) - t.begin());
-    AFin = static_cast<size_t>(std::partition_point(t.begin() + static_cast<ptrdiff_t>(ADebut), t.end(), [&](uint16_t o) {
+    const auto debut = t.begin() + static_cast<ptrdiff_t>(ADebut);
+    AFin = static_cast<size_t>(std::partition_point(debut, t.end(), [&](uint16_t o) {
                                  return Cellule(AS.Base + o).Texte.compare(0, q.size(), q) == 0;
                                }) - t.begin());
   }
@@ -284,7 +286,8 @@ class TRechercheIndexee {
   std::pair<size_t, size_t> Prefixe(const TSegment& AS, const std::u16string& AModele, size_t AN) {
     const std::vector<uint16_t>& t = AS.Bloc->ParTexte;
     const std::u16string p = AModele.substr(0, AN);
-    const auto debut = std::partition_point(t.begin(), t.end(), [&](uint16_t o) { return Cellule(AS.Base + o).Texte < p; });
+    const auto debut =
+        std::partition_point(t.begin(), t.end(), [&](uint16_t o) { return Cellule(AS.Base + o).Texte < p; });
     const auto fin = std::partition_point(debut, t.end(), [&](uint16_t o) {
       return Cellule(AS.Base + o).Texte.compare(0, p.size(), p) == 0;
     });
@@ -364,9 +367,9 @@ class TRechercheIndexee {
         break;
       }
       // Skip every text equal to this one.
-      i = static_cast<size_t>(std::partition_point(t.begin(), t.begin() + static_cast<ptrdiff_t>(i - 1), [&](uint16_t o) {
-                                return Cellule(AS.Base + o).Texte < x;
-                              }) - t.begin());
+      const auto fin = t.begin() + static_cast<ptrdiff_t>(i - 1);
+      i = static_cast<size_t>(
+          std::partition_point(t.begin(), fin, [&](uint16_t o) { return Cellule(AS.Base + o).Texte < x; }) - t.begin());
     }
     if (!apres && !avant) return;
     AR.Ordre = true;

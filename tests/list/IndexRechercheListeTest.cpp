@@ -46,13 +46,14 @@ std::function<void(int32_t, TypeInfosCell&)> Textes(std::function<std::string(in
   return [AF](int32_t R, TypeInfosCell& C) { C.CreateStd(AF(R), taLeftJustify, {}); };
 }
 auto Tous = [](int32_t) { return true; };
-const std::vector<std::string> KClients = {"c", "cl", "client 9", "client 99", "client 999", "client 9987", "client 10000",
-                                           "client 1", "client x", "client 0", "cx", "a", "zz", "client 99999", "ç",
-                                           "\u0301"};
+const std::vector<std::string> KClients = {"c",        "cl",       "client 9", "client 99", "client 999",
+                                           "client 9987", "client 10000", "client 1", "client x", "client 0",
+                                           "cx",       "a",        "zz",       "client 99999", "ç", "\u0301"};
 std::string Client(int32_t R) { return "Client " + std::to_string(Melange(R, KLignes)); }
 const char* const KNoms[] = {"dupont", "durand", "duval", "dumas", "du", "d", "", "dupontel", "Durand"};
 std::string Nom(int32_t R) { return KNoms[Melange(R, 9973) % 9]; }
-const std::vector<std::string> KTapesNoms = {"duq", "dut", "dux", "du", "dub", "e", "c", "dupontx", "durandz", "d", "dz", "dv"};
+const std::vector<std::string> KTapesNoms = {"duq", "dut", "dux", "du",  "dub", "e",
+                                             "c",   "dupontx", "durandz", "d", "dz", "dv"};
 const std::vector<std::string> KTapesNombres = {"1", "99", "1\u202F000", "1 000", "5000", "99999999", "abc", "0", "-5",
                                                 "12,5", "10 010", "7", "\u0301"};
 
