@@ -11,7 +11,9 @@
 // key. A fourth argument gives the pause between keys in ms on the program's clock (0: keys back
 // to back, the reading ahead has no time; 150: a quick typist). ms_pire: the slowest keystroke
 // after the first. The text typed names the row 13 before the last, the worst case of a walk
-// from the first row.
+// from the first row. On a declared column the reading ahead also sorts the column's texts (and
+// values) block by block, and a key then finds its row from them: octets_index_ligne, what that
+// index costs a row.
 
 #include <benchmark/benchmark.h>
 
@@ -91,6 +93,8 @@ void BM_RechercheClavierParFrappe(benchmark::State& AEtat) {
   AEtat.counters["ms"] = 1000 * suivantes / static_cast<double>(std::max<int64_t>(frappes, 1));
   AEtat.counters["ms_pire"] = 1000 * pire;
   AEtat.counters["cellules"] = static_cast<double>(liste->Liste->Liste().CellulesRecherchees());
+  AEtat.counters["octets_index_ligne"] =
+      static_cast<double>(liste->Liste->Liste().OctetsIndexRecherche()) / static_cast<double>(lignes);
   liste.reset();
   DesinstallerServicesFormes();
 }
@@ -107,6 +111,10 @@ BENCHMARK(BM_RechercheClavierParFrappe)
     ->Args({1000000, 0, 1, 150})
     ->Args({100000, 1, 1, 150})
     ->Args({1000000, 1, 1, 150})
+    ->Args({100000, 0, 0, 150})
+    ->Args({1000000, 0, 0, 150})
+    ->Args({100000, 1, 0, 150})
+    ->Args({1000000, 1, 0, 150})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 

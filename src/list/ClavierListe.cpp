@@ -1,6 +1,7 @@
 #include "list/ClavierListe.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "core/Chaine.h"
 #include "list/ParseurListe.h"
@@ -321,6 +322,29 @@ class TCandidatsColonne : public TSourceCandidats {
   TTremalinListe::TCacheRechercheColonne::TParcours& P;
 };
 
+// The candidates of a search, as the column's index reads them: the shown rows at the searched
+// level in a tree, else at level 0 or detail rows.
+class TCellulesGrille : public TCellulesRecherche {
+ public:
+  TCellulesGrille(TClavierListe& AClavier, TTremalinListe::TCacheRechercheColonne& ACache, int32_t ACol)
+      : FClavier(AClavier), FCache(ACache), FCol(ACol) {}
+  const TCandidatParseur* Candidat(int32_t ARow) override {
+    TTremalinListe& g = FClavier.G;
+    if (ARow < g.FixedRows() || ARow >= static_cast<int32_t>(FCache.Lus.size()) || g.GetRowHeights(ARow) == 0)
+      return nullptr;
+    FClavier.LireNiveau(FCache, ARow);
+    const size_t k = static_cast<size_t>(ARow);
+    if (FCache.IndexGroupee ? FCache.Niveaux[k] != FCache.IndexNiveau : FCache.Niveaux[k] != 0 && !FCache.Details[k])
+      return nullptr;
+    return &FClavier.CelluleLue(FCache, FCol, ARow);
+  }
+
+ private:
+  TClavierListe& FClavier;
+  TTremalinListe::TCacheRechercheColonne& FCache;
+  int32_t FCol;
+};
+
 int32_t TClavierListe::ChercherLigne(const std::string& ATexte, int32_t APremiere, int32_t ADerniere) {
   int32_t col = -1;
   TAbstractInfoColonne* colonne = ColonneRecherche(col);
@@ -352,13 +376,22 @@ int32_t TClavierListe::ChercherLigne(const std::string& ATexte, int32_t APremier
     // stop at the first ones.
     const TypeDrawCell genre = cache.GenreDeclare;
     if (genre == dwImage || genre == dwSarpFont || genre == dwCoche) return -1;
-    TCandidatsColonne source(*this, cache, col, std::max(APremiere, G.FFixedRows), ADerniere, groupee, niveau, descendant);
-    if (!source.Candidat(0)) return -1;
-    G.FEtatRecherche = 1;
-    m = ParserCandidats(ATexte, source, genre);
-    // The rows past those read are described while the program waits for the next key.
-    if (cache.ProchaineLectureAvance < 0) cache.ProchaineLectureAvance = descendant ? G.FRowCount - 1 : G.FFixedRows;
-    G.DemarrerLectureAvanceRecherche();
+    if (TIndexRechercheColonne::SaitChercher(genre)) {
+      const std::optional<TMatchParse> r =
+          ChercherParIndex(cache, col, ATexte, std::max(APremiere, G.FFixedRows), ADerniere, groupee, niveau, genre);
+      if (!r) return -1;
+      G.FEtatRecherche = 1;
+      m = *r;
+    } else {
+      TCandidatsColonne source(*this, cache, col, std::max(APremiere, G.FFixedRows), ADerniere, groupee, niveau,
+                               descendant);
+      if (!source.Candidat(0)) return -1;
+      G.FEtatRecherche = 1;
+      m = ParserCandidats(ATexte, source, genre);
+      // The rows past those read are described while the program waits for the next key.
+      if (cache.ProchaineLectureAvance < 0) cache.ProchaineLectureAvance = descendant ? G.FRowCount - 1 : G.FFixedRows;
+      G.DemarrerLectureAvanceRecherche();
+    }
   } else {
     std::vector<const TCandidatParseur*> plage;
     const std::vector<const TCandidatParseur*>* candidates = &plage;
@@ -381,7 +414,16 @@ int32_t TClavierListe::ChercherLigne(const std::string& ATexte, int32_t APremier
     if (genre == dwDefault || genre == dwImage || genre == dwSarpFont || genre == dwCoche) return -1;
     if (candidates->empty()) return -1;
     G.FEtatRecherche = 1;
-    m = ParserCandidats(ATexte, *candidates, genre);
+    // Every cell is described: once the reading ahead has sorted the whole range, the index
+    // answers for it as well; until then the kept candidates are walked.
+    const int32_t premiere = std::max(APremiere, G.FFixedRows);
+    const bool index = TIndexRechercheColonne::SaitChercher(genre);
+    std::optional<TMatchParse> r;
+    if (index && cache.IndexCle && cache.IndexGroupee == groupee && cache.IndexNiveau == niveau &&
+        cache.IndexCellules.Couvre(premiere, ADerniere))
+      r = ChercherParIndex(cache, col, ATexte, premiere, ADerniere, groupee, niveau, genre);
+    m = r ? *r : ParserCandidats(ATexte, *candidates, genre);
+    if (index && !r) PreparerIndex(cache, groupee, niveau);
   }
   G.FDernierResultatRecherche.Methode = m.Methode;
   G.FDernierResultatRecherche.Ponderation = m.Ponderation;
@@ -389,6 +431,33 @@ int32_t TClavierListe::ChercherLigne(const std::string& ATexte, int32_t APremier
   G.FDernierResultatRecherche.Approche =
       m.Methode == apValeurPresque || m.Methode == apValeurTextePresque || m.Methode == apOrd || m.Methode == apPire;
   return m.Index;
+}
+
+std::optional<TMatchParse> TClavierListe::ChercherParIndex(TTremalinListe::TCacheRechercheColonne& ACache, int32_t ACol,
+                                                           const std::string& ATexte, int32_t APremiere,
+                                                           int32_t ADerniere, bool AGroupee, int32_t ANiveau,
+                                                           TypeDrawCell AGenre) {
+  const bool descendant = G.FInterfaceurListe && G.FInterfaceurListe->GetSensTris()[0] == -1;
+  TCellulesGrille cellules(*this, ACache, ACol);
+  PreparerIndex(ACache, AGroupee, ANiveau);
+  return ACache.IndexCellules.Chercher(ATexte, cellules, APremiere, ADerniere, descendant, AGenre);
+}
+
+void TClavierListe::PreparerIndex(TTremalinListe::TCacheRechercheColonne& ACache, bool AGroupee, int32_t ANiveau) {
+  // The index is sorted for one kind of candidates: another level makes it again from the start.
+  if (!ACache.IndexCle || ACache.IndexGroupee != AGroupee || ACache.IndexNiveau != ANiveau) {
+    ACache.IndexCellules.Vider();
+    ACache.IndexCle = true;
+    ACache.IndexGroupee = AGroupee;
+    ACache.IndexNiveau = ANiveau;
+    ACache.ProchaineLectureAvance = -1;
+  }
+  // The rows not read yet are described, and the blocks sorted, while the program waits for the
+  // next key.
+  if (!G.FInterfaceurListe) return;
+  const bool descendant = G.FInterfaceurListe->GetSensTris()[0] == -1;
+  if (ACache.ProchaineLectureAvance < 0) ACache.ProchaineLectureAvance = descendant ? G.FRowCount - 1 : G.FFixedRows;
+  G.DemarrerLectureAvanceRecherche();
 }
 
 void TClavierListe::LireNiveau(TTremalinListe::TCacheRechercheColonne& ACache, int32_t ARow) {
@@ -440,21 +509,33 @@ bool TClavierListe::LireEnAvance() {
   TAbstractInfoColonne* colonne = ColonneRecherche(col);
   if (!colonne || col < 0 || !G.FInterfaceurListe || !CacheAJour(*colonne)) return false;
   TTremalinListe::TCacheRechercheColonne& cache = G.FCacheRecherche;
-  if (cache.GenreDeclare == dwDefault || cache.ProchaineLectureAvance < 0) return false;
+  if (cache.ProchaineLectureAvance < 0) return false;
   const bool descendant = G.FInterfaceurListe->GetSensTris()[0] == -1;
   const int32_t derniere = static_cast<int32_t>(cache.Lus.size()) - 1;
+  const TypeDrawCell genre = cache.GenreDeclare;
+  const bool indexer = cache.IndexCle && TIndexRechercheColonne::SaitChercher(genre);
+  // A column that does not declare its kind is searched by the kind most of its rows have.
+  const bool valeurs =
+      genre == dwDefault || genre == dwNombre || genre == dwTime || genre == dwDuree || genre == dwDate;
+  TCellulesGrille cellules(*this, cache, col);
+  // Whole blocks (a few ms each) while the time taken stays under 6 ms, at least one: a key that
+  // comes meanwhile waits less than a frame.
+  constexpr auto KTranche = std::chrono::milliseconds(6);
+  const auto debut = std::chrono::steady_clock::now();
   int32_t& y = cache.ProchaineLectureAvance;
-  for (int32_t lues = 0; lues < static_cast<int32_t>(TTremalinListe::TCacheRechercheColonne::KBlocRecherche);) {
+  do {
     if (descendant ? y < G.FFixedRows : y > derniere) return false;
-    const int32_t ligne = y;
-    y += descendant ? -1 : 1;
-    if (G.GetRowHeights(ligne) == 0) continue;
-    LireNiveau(cache, ligne);
-    if (!(cache.Lus[static_cast<size_t>(ligne)] & 1)) {
-      (void)CelluleLue(cache, col, ligne);
-      ++lues;
+    constexpr int32_t K = TIndexRechercheColonne::KBloc;
+    const int32_t b = y / K;
+    const int32_t premiere = std::max(b * K, G.FFixedRows), fin = std::min(b * K + K - 1, derniere);
+    for (int32_t ligne = premiere; ligne <= fin; ++ligne) {
+      if (G.GetRowHeights(ligne) == 0) continue;
+      LireNiveau(cache, ligne);
+      if (!(cache.Lus[static_cast<size_t>(ligne)] & 1)) (void)CelluleLue(cache, col, ligne);
     }
-  }
+    if (indexer) cache.IndexCellules.IndexerBloc(static_cast<size_t>(b), premiere, fin, cellules, valeurs);
+    y = descendant ? premiere - 1 : fin + 1;
+  } while (std::chrono::steady_clock::now() - debut < KTranche);
   return true;
 }
 

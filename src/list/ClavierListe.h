@@ -7,6 +7,8 @@
 // 1000 + 300 x min(5, length) ms on the program's clock.
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "list/TremalinListe.h"
 #include "list/TypesListeTremalin.h"
@@ -17,8 +19,9 @@ class TClavierListe {
 
   void ToucheEnfoncee(uint16_t& AKey, TShiftState AShift);
   void Caractere(uint32_t& AKey);
-  // One block of the reading ahead of the searched column's cells; false when there is nothing
-  // left to read (the column read to its end, or changed since the keystroke).
+  // One slice of the reading ahead of the searched column's cells: the next blocks described and
+  // sorted for the column's index; false when there is nothing left to read (the column read to
+  // its end, or changed since the keystroke).
   [[nodiscard]] bool LireEnAvance();
 
  private:
@@ -37,7 +40,16 @@ class TClavierListe {
   // Row ARow of the kept column: its cell and its level read once.
   const TCandidatParseur& CelluleLue(TTremalinListe::TCacheRechercheColonne& ACache, int32_t ACol, int32_t ARow);
   void LireNiveau(TTremalinListe::TCacheRechercheColonne& ACache, int32_t ARow);
+  // The parser's answer from the column's index (sorted for the candidates of AGroupee and
+  // ANiveau); nullopt without candidates.
+  [[nodiscard]] std::optional<TMatchParse> ChercherParIndex(TTremalinListe::TCacheRechercheColonne& ACache, int32_t ACol,
+                                                            const std::string& ATexte, int32_t APremiere,
+                                                            int32_t ADerniere, bool AGroupee, int32_t ANiveau,
+                                                            TypeDrawCell AGenre);
+  // The index made for the candidates of AGroupee and ANiveau, and read ahead.
+  void PreparerIndex(TTremalinListe::TCacheRechercheColonne& ACache, bool AGroupee, int32_t ANiveau);
   friend class TCandidatsColonne;
+  friend class TCellulesGrille;
 
   TTremalinListe& G;
 };

@@ -37,23 +37,6 @@ bool DateValide(int AAnnee, int AMois, int AJour) {
   return AJour <= (AMois == 2 && bissextile ? 29 : jours[AMois - 1]);
 }
 
-// The searched date of a date column: the parts the text leaves out come from the first cell
-// holding a date, else from today; 0 when the text is no date.
-double DateCherchee(const std::string& ATexte, TSourceCandidats& ACandidats) {
-  uint16_t an = 0, mois = 0, jour = 0;
-  if (!ChaineVersDate(ATexte, an, mois, jour)) return 0;
-  TDateTime reference = AujourdHuiLocal();
-  for (size_t i = 0; const TCandidatParseur* c = ACandidats.Candidat(i); ++i)
-    if (c->Genre == dwDate && c->Valeur > 0) {
-      reference = c->Valeur;
-      break;
-    }
-  int ra = 0, rm = 0, rj = 0;
-  DecodeDate(reference, ra, rm, rj);
-  const int a = an == 0 ? ra : an, m = mois == 0 ? rm : mois;
-  return DateValide(a, m, jour) ? EncodeDate(a, m, jour) : 0;
-}
-
 // The candidates of a vector.
 class TSourceVecteur : public TSourceCandidats {
  public:
@@ -125,27 +108,7 @@ class TParseur {
   // The best kept candidate; the search starts from a distance of twice the number of cells, which
   // ANombre gives between AMinimum and AMaximum and counts only when a kept distance could equal it.
   TMatchParse Choisir(size_t AMinimum, size_t AMaximum, const std::function<size_t()>& ANombre) const {
-    size_t nombre = AMinimum;
-    for (const TMatchParse& m : FCandidats) {
-      const double moitie = m.Distance / 2;
-      if (moitie == std::floor(moitie) && moitie >= static_cast<double>(AMinimum) &&
-          moitie <= static_cast<double>(AMaximum) && AMinimum != AMaximum) {
-        nombre = ANombre();
-        break;
-      }
-    }
-    TMatchParse r;
-    r.Ponderation = 0;
-    r.Distance = 2.0 * static_cast<double>(nombre);
-    for (const TMatchParse& m : FCandidats) {
-      bool prendre;
-      if (r.Distance > m.Distance) prendre = true;
-      else if (r.Profondeur > 0 && r.Profondeur < m.Profondeur) prendre = true;
-      else if (r.Distance == m.Distance) prendre = !r.Avant && !m.Avant;
-      else prendre = r.Ponderation < m.Ponderation;
-      if (prendre) r = m;
-    }
-    return r;
+    return ChoisirCorrespondance(FCandidats, AMinimum, AMaximum, ANombre);
   }
 
  private:
@@ -153,6 +116,48 @@ class TParseur {
 };
 
 }  // namespace
+
+TMatchParse ChoisirCorrespondance(const std::vector<TMatchParse>& ACandidats, size_t AMinimum, size_t AMaximum,
+                                  const std::function<size_t()>& ANombre) {
+  size_t nombre = AMinimum;
+  for (const TMatchParse& m : ACandidats) {
+    const double moitie = m.Distance / 2;
+    if (moitie == std::floor(moitie) && moitie >= static_cast<double>(AMinimum) &&
+        moitie <= static_cast<double>(AMaximum) && AMinimum != AMaximum) {
+      nombre = ANombre();
+      break;
+    }
+  }
+  TMatchParse r;
+  r.Ponderation = 0;
+  r.Distance = 2.0 * static_cast<double>(nombre);
+  for (const TMatchParse& m : ACandidats) {
+    bool prendre;
+    if (r.Distance > m.Distance) prendre = true;
+    else if (r.Profondeur > 0 && r.Profondeur < m.Profondeur) prendre = true;
+    else if (r.Distance == m.Distance) prendre = !r.Avant && !m.Avant;
+    else prendre = r.Ponderation < m.Ponderation;
+    if (prendre) r = m;
+  }
+  return r;
+}
+
+// The searched date of a date column: the parts the text leaves out come from the first cell
+// holding a date, else from today; 0 when the text is no date.
+double DateCherchee(const std::string& ATexte, TSourceCandidats& ACandidats) {
+  uint16_t an = 0, mois = 0, jour = 0;
+  if (!ChaineVersDate(ATexte, an, mois, jour)) return 0;
+  TDateTime reference = AujourdHuiLocal();
+  for (size_t i = 0; const TCandidatParseur* c = ACandidats.Candidat(i); ++i)
+    if (c->Genre == dwDate && c->Valeur > 0) {
+      reference = c->Valeur;
+      break;
+    }
+  int ra = 0, rm = 0, rj = 0;
+  DecodeDate(reference, ra, rm, rj);
+  const int a = an == 0 ? ra : an, m = mois == 0 ? rm : mois;
+  return DateValide(a, m, jour) ? EncodeDate(a, m, jour) : 0;
+}
 
 std::string NormaliserTexteRecherche(const std::string& ATexte) {
   icu::UnicodeString u = icu::UnicodeString::fromUTF8(ATexte);
@@ -163,6 +168,17 @@ std::string NormaliserTexteRecherche(const std::string& ATexte) {
   std::string minuscules;
   u.toUTF8String(minuscules);
   return SupprimerDiacritiques(minuscules);
+}
+
+TTexteCherche TexteCherche(const std::string& ATexte) {
+  TTexteCherche r;
+  r.Normalise = CopieUtf16(NormaliserTexteRecherche(ATexte), 0, KLongueurMaxRecherche);
+  r.Texte = VersUtf16(r.Normalise);
+  const TypeInfosCell cellule = InfosCellDepuisTexte(r.Normalise);
+  r.Genre = cellule.FDrawCell;
+  r.Valeur = cellule.FValue;
+  r.Suffixe = VersUtf16(cellule.FSuffix);
+  return r;
 }
 
 TCandidatParseur CandidatParseur(TypeInfosCell& ACellule) {
@@ -194,12 +210,12 @@ TMatchParse ParserCandidats(const std::string& ATexte, const std::vector<const T
 
 TMatchParse ParserCandidats(const std::string& ATexte, TSourceCandidats& ACellules, TypeDrawCell AGenreColonne) {
   VR_ASSERT_MSG(ACellules.Candidat(0) != nullptr, "the parser needs at least one cell");
-  const std::string cherche = CopieUtf16(NormaliserTexteRecherche(ATexte), 0, KLongueurMaxRecherche);
-  const std::u16string cherche16 = VersUtf16(cherche);
-  const TypeInfosCell celluleCherchee = InfosCellDepuisTexte(cherche);
-  const TypeDrawCell genreCherche = celluleCherchee.FDrawCell;
-  const double valeurCherchee = celluleCherchee.FValue;
-  const std::u16string suffixeCherche = VersUtf16(celluleCherchee.FSuffix);
+  const TTexteCherche q = TexteCherche(ATexte);
+  const std::string& cherche = q.Normalise;
+  const std::u16string& cherche16 = q.Texte;
+  const TypeDrawCell genreCherche = q.Genre;
+  const double valeurCherchee = q.Valeur;
+  const std::u16string& suffixeCherche = q.Suffixe;
   const double dateCherchee = AGenreColonne == dwDate ? DateCherchee(cherche, ACellules) : 0;
   // How many candidates were read: the first ones, up to the one each walk stopped at.
   size_t lus = 0;

@@ -5,6 +5,7 @@
 // prefix and weight. Knows nothing of the rows on screen: the caller turns the row into a selection.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,25 @@ class TSourceCandidats {
   // At least the number of candidates (the source's rows before any is left out).
   [[nodiscard]] virtual size_t NombreMaximal() = 0;
 };
+
+// The typed text as the parser compares it: normalised and cut to KLongueurMaxRecherche, as text
+// and as the value, kind and suffix it reads as.
+struct TTexteCherche {
+  std::string Normalise;
+  std::u16string Texte;
+  TypeDrawCell Genre = dwDefault;
+  double Valeur = 0;
+  std::u16string Suffixe;
+};
+[[nodiscard]] TTexteCherche TexteCherche(const std::string& ATexte);
+// The searched date of a date column for the normalised text ATexte: the parts the text leaves out
+// come from the first candidate holding a date, else from today; 0 when the text is no date.
+[[nodiscard]] double DateCherchee(const std::string& ATexte, TSourceCandidats& ACandidats);
+// The best of the kept candidates (at most one per method, in the order they were first kept).
+// The choice starts from a distance of twice the number of cells, which ANombre counts, and which
+// lies between AMinimum and AMaximum: it is counted only when a kept distance could equal it.
+[[nodiscard]] TMatchParse ChoisirCorrespondance(const std::vector<TMatchParse>& ACandidats, size_t AMinimum,
+                                                size_t AMaximum, const std::function<size_t()>& ANombre);
 
 // ACandidats: the cells of one column in the order they are tried (at least one); AGenreColonne:
 // the column's kind.

@@ -28,6 +28,7 @@
 #include "list/GeometrieListe.h"
 #include "list/GlisserListe.h"
 #include "list/HoteTremalinListe.h"
+#include "list/IndexRechercheListe.h"
 #include "list/I_PersistanceColonnes.h"
 #include "list/MetaInfosCellule.h"
 #include "list/ParseurListe.h"
@@ -370,6 +371,11 @@ class TTremalinListe : public TCustomControl,
       if (!BlocsLus[b]) BlocsLus[b] = std::make_unique<TCandidatParseur[]>(KBlocRecherche);
       return BlocsLus[b][k % KBlocRecherche];
     }
+    // The kept cells sorted, block by block, for the candidates of one kind of search (in a tree,
+    // those at one level); made by the reading ahead.
+    TIndexRechercheColonne IndexCellules;
+    bool IndexCle = false, IndexGroupee = false;
+    int32_t IndexNiveau = 0;
     std::vector<int32_t> Niveaux;
     std::vector<uint8_t> Details;  // the row is a detail row of the provider, or not grouped
     std::vector<uint8_t> Lus;      // the row's cell (bit 0) and level (bit 1) are read
@@ -380,6 +386,8 @@ class TTremalinListe : public TCustomControl,
   };
   // Number of cells the type-ahead search described since the grid was made.
   int64_t CellulesRecherchees() const { return FCellulesRecherchees; }
+  // The bytes the type-ahead's index of its column takes, and the rows it covers.
+  [[nodiscard]] size_t OctetsIndexRecherche() const { return FCacheRecherche.IndexCellules.Octets(); }
   uint8_t EtatRecherche() const { return FEtatRecherche; }
   const TResultatRecherche& DernierResultatRecherche() const { return FDernierResultatRecherche; }
   void ArreterRecherche();

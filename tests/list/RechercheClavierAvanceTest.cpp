@@ -62,6 +62,44 @@ TEST_F(RechercheClavierAvanceTest, TheRowsPastTheFirstMatchAreReadWhileTheProgra
   EXPECT_EQ(L->Liste().DernierResultatRecherche().Methode, apValeur);
 }
 
+TEST_F(RechercheClavierAvanceTest, ANameFarDownIsFoundInTheSortedColumnAsTheWholeDescriptionFindsIt) {
+  L->SetNomColonneTri(1, "Nom");
+  TAbstractInfoColonne* nom = L->Liste().Colonnes().InfoColonneParNom("Nom");
+  ASSERT_NE(nom, nullptr);
+  nom->GenreCellules = dwTexte;
+  E.Pilote.JusquAuRepos();
+  E.Pilote.Taper("c");
+  EXPECT_EQ(L->Liste().OctetsIndexRecherche(), 0u);
+  E.Pilote.Avancer(200);
+  E.Pilote.JusquAuRepos();
+  ASSERT_EQ(Decrites(), KClients);
+  // The column's texts are sorted: 2 bytes a row.
+  EXPECT_GE(L->Liste().OctetsIndexRecherche(), 2u * KClients);
+  E.Pilote.Avancer(3000);
+  // An exact name, a prefix, and a typing mistake that finds the closest name: no cell described
+  // again, and the rows and ways of matching of the whole column's description.
+  const std::vector<const char*> tapes = {"c2987", "c29", "c2x"};
+  std::vector<std::vector<uint32_t>> lignes;
+  std::vector<TypeMethodeParseur> methodes;
+  for (const char* tape : tapes) {
+    L->Liste().SelectionnerLigne({0, 1});
+    E.Pilote.Taper(tape);
+    EXPECT_EQ(Decrites(), KClients) << tape;
+    lignes.push_back(Selection());
+    methodes.push_back(L->Liste().DernierResultatRecherche().Methode);
+    E.Pilote.Avancer(3000);
+  }
+  EXPECT_EQ(methodes, (std::vector<TypeMethodeParseur>{apStartsWith, apStartsWith, apOrd}));
+  nom->GenreCellules = dwDefault;
+  for (size_t k = 0; k < tapes.size(); ++k) {
+    L->Liste().SelectionnerLigne({0, 1});
+    E.Pilote.Taper(tapes[k]);
+    EXPECT_EQ(Selection(), lignes[k]) << tapes[k];
+    EXPECT_EQ(L->Liste().DernierResultatRecherche().Methode, methodes[k]) << tapes[k];
+    E.Pilote.Avancer(3000);
+  }
+}
+
 TEST_F(RechercheClavierAvanceTest, TheReadingAheadStopsWhenTheSortChanges) {
   Montant->GenreCellules = dwNombre;
   E.Pilote.Taper("1");

@@ -1,0 +1,57 @@
+#pragma once
+// The type-ahead's index of one column: the candidate rows of each block of KBloc rows sorted by
+// their parser text and, for value and date columns, by value. A typed text then finds the row the
+// parser finds by walking the rows in their order with a few binary searches a block, instead of
+// comparing every row before the one it designates: at a million rows a far jump stays a fraction
+// of a frame. Blocks not indexed yet, or cut by the searched range, are walked as the parser walks.
+// Cost: 2 bytes a row for the text order, 6 more for the value order (value and date columns).
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "list/ParseurListe.h"
+
+// The column's cells as the search reads them.
+class TCellulesRecherche {
+ public:
+  virtual ~TCellulesRecherche() = default;
+  // Row ARow's cell when the row is one of the search's candidates, else nullptr (may describe it).
+  [[nodiscard]] virtual const TCandidatParseur* Candidat(int32_t ARow) = 0;
+};
+
+class TIndexRechercheColonne {
+ public:
+  static constexpr int32_t KBloc = 4096;
+
+  void Vider() { FBlocs.clear(); }
+  // Sorts the candidates of block AB (rows AB x KBloc onwards) that lie within APremiere..ADerniere;
+  // AValeurs: also by value (a value or date column).
+  void IndexerBloc(size_t AB, int32_t APremiere, int32_t ADerniere, TCellulesRecherche& ACellules, bool AValeurs);
+  [[nodiscard]] bool BlocIndexe(size_t AB) const { return AB < FBlocs.size() && FBlocs[AB].Indexe; }
+  // Every block of the rows APremiere..ADerniere is sorted, for exactly those rows.
+  [[nodiscard]] bool Couvre(int32_t APremiere, int32_t ADerniere) const;
+  // The bytes the index takes beyond the cells it points into.
+  [[nodiscard]] size_t Octets() const;
+  // Columns whose kind the index answers for (a value with a text suffix is walked).
+  [[nodiscard]] static bool SaitChercher(TypeDrawCell AGenreColonne) { return AGenreColonne != dwValTexte; }
+  // What the parser answers for ATexte over the candidates of the rows APremiere..ADerniere, tried in
+  // that order (the reverse when ADescendant), for a column of kind AGenreColonne; nullopt when no
+  // row is a candidate.
+  [[nodiscard]] std::optional<TMatchParse> Chercher(const std::string& ATexte, TCellulesRecherche& ACellules,
+                                                    int32_t APremiere, int32_t ADerniere, bool ADescendant,
+                                                    TypeDrawCell AGenreColonne) const;
+
+ private:
+  struct TBloc {
+    bool Indexe = false;
+    bool Valeurs = false;
+    int32_t Premiere = 0, Derniere = -1;  // the rows indexed
+    std::vector<uint16_t> ParTexte;       // the candidates' offsets in the block, by text then row
+    std::vector<uint16_t> ParValeur;      // those whose value compares, by value then row
+    std::vector<uint16_t> MinSuite, MaxSuite;  // the smallest and largest offsets of ParValeur[i..]
+  };
+  friend class TRechercheIndexee;
+  std::vector<TBloc> FBlocs;
+};

@@ -1,0 +1,143 @@
+// The type-ahead's column index designates the row the parser designates walking the rows in their
+// order, whether its blocks are all sorted, none, or some: a table of named columns (texts over
+// several blocks, equal texts, ties either side, numbers in the French format, dates, a grouped
+// range cut inside blocks, both orders), each typed with its texts.
+
+#include "list/IndexRechercheListe.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "core/DateHeure.h"
+#include "core/ParametresRegionaux.h"
+
+namespace {
+
+// One cell a row (row 0 is the title row); the rows that are not candidates answer nullptr.
+struct TColonne : TCellulesRecherche {
+  std::vector<TCandidatParseur> Cellules;
+  std::vector<uint8_t> Candidats;
+  const TCandidatParseur* Candidat(int32_t ARow) override {
+    return ARow >= 1 && ARow < static_cast<int32_t>(Cellules.size()) && Candidats[static_cast<size_t>(ARow)]
+               ? &Cellules[static_cast<size_t>(ARow)]
+               : nullptr;
+  }
+};
+
+// A fixed shuffle of 1..AN.
+int32_t Melange(int32_t ARow, int32_t AN) { return static_cast<int32_t>((static_cast<int64_t>(ARow) * 7919) % AN) + 1; }
+
+constexpr int32_t KLignes = 10'000;  // three blocks and a part
+
+struct TCas {
+  const char* Nom;
+  TypeDrawCell Genre;
+  std::function<void(int32_t, TypeInfosCell&)> Cellule;
+  std::function<bool(int32_t)> EstCandidat;
+  int32_t Premiere, Derniere;
+  bool Descendant;
+  std::vector<std::string> Tapes;
+};
+void PrintTo(const TCas& ACas, std::ostream* AFlux) { *AFlux << ACas.Nom; }
+
+std::function<void(int32_t, TypeInfosCell&)> Textes(std::function<std::string(int32_t)> AF) {
+  return [AF](int32_t R, TypeInfosCell& C) { C.CreateStd(AF(R), taLeftJustify, {}); };
+}
+auto Tous = [](int32_t) { return true; };
+const std::vector<std::string> KClients = {"c",        "cl",       "client 9", "client 99", "client 999",
+                                           "client 9987", "client 10000", "client 1", "client x", "client 0",
+                                           "cx",       "a",        "zz",       "client 99999", "ç", "\u0301"};
+std::string Client(int32_t R) { return "Client " + std::to_string(Melange(R, KLignes)); }
+const char* const KNoms[] = {"dupont", "durand", "duval", "dumas", "du", "d", "", "dupontel", "Durand"};
+std::string Nom(int32_t R) { return KNoms[Melange(R, 9973) % 9]; }
+const std::vector<std::string> KTapesNoms = {"duq", "dut", "dux", "du",  "dub", "e",
+                                             "c",   "dupontx", "durandz", "d", "dz", "dv"};
+const std::vector<std::string> KTapesNombres = {"1", "99", "1\u202F000", "1 000", "5000", "99999999", "abc", "0", "-5",
+                                                "12,5", "10 010", "7", "\u0301"};
+
+class IndexRechercheListe : public ::testing::TestWithParam<TCas> {
+ protected:
+  void SetUp() override { DefinirLocaleRegionale("fr-FR"); }
+  void TearDown() override { DefinirLocaleRegionale(""); }
+};
+
+// The parser over the candidates in their order.
+std::optional<TMatchParse> Marche(TColonne& AC, const std::string& ATexte, const TCas& ACas) {
+  std::vector<const TCandidatParseur*> v;
+  for (int32_t y = ACas.Premiere; y <= ACas.Derniere; ++y)
+    if (const TCandidatParseur* c = AC.Candidat(y)) v.push_back(c);
+  if (ACas.Descendant) std::reverse(v.begin(), v.end());
+  if (v.empty()) return std::nullopt;
+  return ParserCandidats(ATexte, v, ACas.Genre);
+}
+
+TEST_P(IndexRechercheListe, DesignatesTheRowTheWalkDesignates) {
+  const TCas& cas = GetParam();
+  TColonne col;
+  col.Cellules.resize(KLignes + 1);
+  col.Candidats.assign(KLignes + 1, 0);
+  for (int32_t y = 1; y <= KLignes; ++y) {
+    TypeInfosCell c;
+    cas.Cellule(y, c);
+    c.FCellPos = {0, y};
+    col.Cellules[static_cast<size_t>(y)] = CandidatParseur(c);
+    col.Candidats[static_cast<size_t>(y)] = cas.EstCandidat(y);
+  }
+  const bool valeurs = cas.Genre == dwNombre || cas.Genre == dwDate;
+  const size_t blocs = KLignes / TIndexRechercheColonne::KBloc + 1;
+  // No block sorted, every one, every other one.
+  for (int mode = 0; mode < 3; ++mode) {
+    TIndexRechercheColonne index;
+    for (size_t b = 0; b < blocs; ++b)
+      if (mode == 1 || (mode == 2 && b % 2 == 0)) index.IndexerBloc(b, 1, KLignes, col, valeurs);
+    for (const std::string& tape : cas.Tapes) {
+      SCOPED_TRACE("mode " + std::to_string(mode) + ", typed \"" + tape + "\"");
+      const std::optional<TMatchParse> attendu = Marche(col, tape, cas);
+      const std::optional<TMatchParse> obtenu =
+          index.Chercher(tape, col, cas.Premiere, cas.Derniere, cas.Descendant, cas.Genre);
+      ASSERT_EQ(obtenu.has_value(), attendu.has_value());
+      if (!attendu) continue;
+      EXPECT_EQ(obtenu->Index, attendu->Index);
+      EXPECT_EQ(obtenu->Methode, attendu->Methode);
+      EXPECT_EQ(obtenu->Ponderation, attendu->Ponderation);
+      EXPECT_EQ(obtenu->Distance, attendu->Distance);
+      EXPECT_EQ(obtenu->Profondeur, attendu->Profondeur);
+      EXPECT_EQ(obtenu->Avant, attendu->Avant);
+      EXPECT_EQ(obtenu->TypeCell, attendu->TypeCell);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Colonnes, IndexRechercheListe,
+    ::testing::Values(
+        TCas{"TextPrefixesOverSeveralBlocks", dwTexte, Textes(Client), Tous, 1, KLignes, false, KClients},
+        TCas{"TextPrefixesInTheDescendingOrder", dwTexte, Textes(Client), Tous, 1, KLignes, true, KClients},
+        TCas{"EqualTextsAndTiesEitherSide", dwTexte, Textes(Nom), Tous, 1, KLignes, false, KTapesNoms},
+        TCas{"EqualTextsDescending", dwTexte, Textes(Nom), Tous, 1, KLignes, true, KTapesNoms},
+        TCas{"AGroupedRangeCutInsideBlocks", dwTexte, Textes(Nom), [](int32_t R) { return R % 3 == 0; }, 3000, 9000,
+             false, KTapesNoms},
+        TCas{"ProperPrefixesOnly", dwTexte, Textes([](int32_t R) { return std::string(R % 2 ? "ab" : ""); }), Tous, 1,
+             KLignes, false, {"abc", "ab", "a", "b"}},
+        TCas{"NumbersInTheFrenchFormat", dwNombre,
+             [](int32_t R, TypeInfosCell& C) { C.CreateNombre(10.0 * Melange(R, KLignes), 0, azDefaut, false); }, Tous,
+             1, KLignes, false, KTapesNombres},
+        TCas{"NumbersDescendingWithGaps", dwNombre,
+             [](int32_t R, TypeInfosCell& C) { C.CreateNombre(R % 7 == 0 ? 1.5 * R : 3.0 * R, 0, azDefaut, false); },
+             [](int32_t R) { return R % 5 != 0; }, 2, KLignes - 3, true, KTapesNombres},
+        TCas{"NumbersAmongTexts", dwNombre,
+             [](int32_t R, TypeInfosCell& C) {
+               if (R % 4 == 0)
+                 C.CreateStd("n" + std::to_string(R), taLeftJustify, {});
+               else
+                 C.CreateNombre(R, 0, azDefaut, false);
+             },
+             Tous, 1, KLignes, false, {"n12", "n", "5", "20000", "x"}},
+        TCas{"Dates", dwDate,
+             [](int32_t R, TypeInfosCell& C) { C.CreateDate(EncodeDate(2020 + R % 9, 1 + R % 12, 1 + R % 28), 0, 0); },
+             Tous, 1, KLignes, false, {"05/03/2025", "1/1", "12", "31/12/2030", "x", "29/02/2021", "2"}}),
+    [](const ::testing::TestParamInfo<TCas>& AInfo) { return std::string(AInfo.param.Nom); });
+
+}  // namespace
