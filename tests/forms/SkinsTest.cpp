@@ -83,6 +83,41 @@ TEST_F(FormesTest, AFormTakesTheSkinOfItsKindAndPanelsBorrowIt) {
   EXPECT_THROW(Skin()->SkinData(2), EListError);
 }
 
+namespace {
+// A panel caught while it is being destroyed (its own destructor marks it so).
+class TPanneauEnDestruction : public TVrSkinPanel {
+ public:
+  using TVrSkinPanel::TVrSkinPanel;
+  void CommencerDestruction() { MarquerDestruction(); }
+};
+}  // namespace
+
+TEST_F(FormesTest, ASkinGoesPastAPanelBeingDestroyedToTheControlsItHolds) {
+  TForm hote(nullptr);
+  auto* racine = new TVrSkinPanel(&hote);
+  racine->SetParent(&hote);
+  auto* mourant = new TPanneauEnDestruction(&hote);
+  mourant->SetParent(racine);
+  auto* dedans = new TVrSkinPanel(&hote);
+  dedans->SetParent(mourant);
+  int evenements = 0;
+  racine->SetOnInitialiseSkinData([&](TVrSkinData*) { ++evenements; });
+  mourant->CommencerDestruction();
+  Skin()->AppliquerSkin(racine, 0);
+  EXPECT_FALSE(mourant->IsInitialized());
+  EXPECT_EQ(dedans->GetVrSkinData(), Skin()->SkinData(0));
+  // The skin already held: no event, no child visited.
+  dedans->SetVrSkinData(nullptr);
+  Skin()->AppliquerSkin(racine, 0);
+  EXPECT_EQ(evenements, 1);
+  EXPECT_FALSE(dedans->IsInitialized());
+  // Forgotten without propagating: what it holds keeps its skin.
+  Skin()->AppliquerSkin(dedans, 1);
+  racine->ResetSkinData(false);
+  EXPECT_FALSE(racine->IsInitialized());
+  EXPECT_EQ(dedans->GetVrSkinData(), Skin()->SkinData(1));
+}
+
 TEST_F(FormesTest, ColourSetsAndGaugeOptionsReachEverySkin) {
   TJeuxCouleurs j;
   ASSERT_GT(Skin()->NombreJeuxCouleurs(), 0);
