@@ -323,7 +323,27 @@ void TVrSkinForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
 
 void TVrSkinForm::DoPostResize() {
   if (OnPostResize) OnPostResize(this);
-  if (!ShowCaption.empty()) Invalidate();
+  if (!FShowCaption.empty()) Invalidate();
+}
+
+void TVrSkinForm::SetShowCaption(const std::string& ATexte) {
+  FShowCaption = ATexte;
+  Invalidate();
+}
+
+void TVrSkinForm::SetShowCaptionFormat(TypePCaptionFormat AFormat) {
+  FShowCaptionFormat = AFormat;
+  Invalidate();
+}
+
+void TVrSkinForm::SetShowCaptionHAlign(TAlignment AAlignement) {
+  FShowCaptionHAlign = AAlignement;
+  Invalidate();
+}
+
+void TVrSkinForm::SetShowCaptionVAlign(TVerticalAlignment AAlignement) {
+  FShowCaptionVAlign = AAlignement;
+  Invalidate();
 }
 
 void TVrSkinForm::SetParent(TWinControl* AParent) {
@@ -381,13 +401,13 @@ void TVrSkinForm::Paint() {
     c.Rectangle(Rect(0, 0, Width() - 2, Height() - 2));
   }
   FRectCaption = {};
-  if (!ShowCaption.empty()) {
+  if (!FShowCaption.empty()) {
     c.Font = Font();
-    if (ShowCaptionFormat == pcfCustomized) c.Font.Color = ThemeCourant().Couleur("forme.texte");
+    if (FShowCaptionFormat == pcfCustomized) c.Font.Color = ThemeCourant().Couleur("forme.texte");
     TRect z = ClientRect();
     if (FMargesMinimales) z.Inflate(-2, -2);
-    DessinerFondControle(c, ThemeCourant().Couleur("forme.fond"), z, ShowCaption, ShowCaptionHAlign, ShowCaptionVAlign,
-                         ShowCaptionFormat, FRectCaption);
+    DessinerFondControle(c, ThemeCourant().Couleur("forme.fond"), z, FShowCaption, FShowCaptionHAlign, FShowCaptionVAlign,
+                         FShowCaptionFormat, FRectCaption);
   }
   if (!FSansBordure || LargeurBordure <= 0) return;
   c.Brush.Style = TBrushStyle::bsSolid;
