@@ -18,6 +18,8 @@ TVrSkinForm::TVrSkinForm(TComponent* AOwner, int AGenreSkin, TGenreFenetre AGenr
   // A window keeps the size its layout gives it unless it asks to be resizeable.
   SetRedimensionnable(false);
   InitialiserFormeParDefaut(*this);
+  // A form owned by another belongs to it on the desktop too: it stays above it.
+  if (auto* f = dynamic_cast<TForm*>(AOwner); f && f != this) FormeProprietaire = f;
   if (AGenreSkin >= 0) {
     IPtr<IGestionSkin> g;
     if (TSingletonDictionnaireExtensions::TryGet(g)) FSkinnable.SetVrSkinData(g->SkinData(AGenreSkin));
@@ -89,6 +91,8 @@ void TVrSkinForm::SetVisible(bool AVisible) {
   if (montrer) {
     FUneFoisMontree = true;
     if (!Parent()) {
+      if (FormeProprietaire && FormeProprietaire->FenetreCreee() && !Fenetre().Proprietaire())
+        Fenetre().SetProprietaire(FormeProprietaire->Fenetre().Id());
       AppliquerCadre();
       // Fitted to the work area at the size it will show at: at 192 pixels per inch a dialog
       // laid out at 96 is twice as large.
