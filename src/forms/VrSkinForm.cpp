@@ -250,6 +250,14 @@ void TVrSkinForm::AppliquerCadre() {
 void TVrSkinForm::SetRedimensionnable(bool AValeur) {
   FRedimensionnable = AValeur;
   if (!FSansBordure) BorderStyle = AValeur ? TFormBorderStyle::bsSizeable : TFormBorderStyle::bsSingle;
+  if (AValeur && !Parent()) {
+    // The user cannot make a window smaller than 100 pixels square at 96 pixels per inch.
+    TSizeConstraints c = Constraints();
+    const int minimum = MulDiv96(100, PixelsPerInch);
+    c.MinWidth = std::max(c.MinWidth, minimum);
+    c.MinHeight = std::max(c.MinHeight, minimum);
+    SetConstraints(c);
+  }
   if (FenetreCreee()) AppliquerCadre();
 }
 
@@ -355,6 +363,10 @@ void TVrSkinForm::SetParent(TWinControl* AParent) {
     LargeurBordure = 0;
     Position = TPosition::poDesigned;
     BorderStyle = TFormBorderStyle::bsNone;
+    // Embedded, it takes the size its parent gives it.
+    TSizeConstraints c = Constraints();
+    c.MinWidth = c.MinHeight = 0;
+    SetConstraints(c);
     SetBounds(0, 0, Width(), Height());
   }
   TForm::SetParent(AParent);

@@ -239,6 +239,23 @@ TEST_F(FormesTest, AFormGivenAParentLosesItsFrameAndMovesToTheParentsCorner) {
   EXPECT_EQ(f->LargeurBordure, 0);
 }
 
+TEST_F(FormesTest, AResizeableWindowIsNeverMadeSmallerThanAHundredPixelsSquareUnlessEmbedded) {
+  TVrSkinForm* f = Forme(300, 200);
+  f->SetRedimensionnable(true);
+  f->Show();
+  E.Pilote.JusquAuRepos();
+  // The desktop is told, so the user cannot drag the frame smaller either.
+  EXPECT_EQ(f->Fenetre().LimitesTaille(), (TFenetreSysteme::TLimitesTaille{100, 100, 0, 0}));
+  f->SetBounds(f->Left(), f->Top(), 50, 40);
+  EXPECT_EQ(f->BoundsRect().Width(), 100);
+  EXPECT_EQ(f->BoundsRect().Height(), 100);
+  TVrSkinForm* g = Forme(300, 200);
+  g->SetRedimensionnable(true);
+  g->SetParent(Principale);
+  g->SetBounds(0, 0, 50, 40);
+  EXPECT_EQ(g->BoundsRect(), RectTaille(0, 0, 50, 40));
+}
+
 TEST_F(FormesTest, AShownFormPaintsItsCaptionTextAgainAsSoonAsItChanges) {
   TVrSkinForm* f = Forme(300, 120);
   f->Show();
