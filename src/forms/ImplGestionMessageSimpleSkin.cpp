@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <memory>
 
+#include "core/Texte.h"
 #include "forms/VrMerePatience.h"
 #include "forms/VrMessagesNCheckBox.h"
+#include "graphics/VrJeuxCouleurs.h"
 #include "platform/canvas/CanvasCairo.h"
 #include "platform/ui/Application.h"
 
@@ -20,15 +22,15 @@ void Remplir(TDialogue* ADialogue, uint8_t AGenre, const std::string& ATexte, co
 
 void ElargirAuTexte(TVrCustomBoiteDeDialogue* ADialogue, const std::string& ATexte, const std::string& ATitre) {
   TFont police;
-  police.SetSize(9);
+  InitialiserPoliceTitre(&police);
   int w = 300;
+  // Any line break cuts a line: CR LF, LF or a lone CR.
+  const std::string texte = NormaliserFinsDeLigne(ATexte, TypeStyleFinDeLigne::tlbsLF);
   size_t debut = 0;
-  while (debut <= ATexte.size()) {
-    size_t fin = ATexte.find('\n', debut);
-    if (fin == std::string::npos) fin = ATexte.size();
-    std::string ligne = ATexte.substr(debut, fin - debut);
-    if (!ligne.empty() && ligne.back() == '\r') ligne.pop_back();
-    w = std::max(w, LargeurTexteSelonPolice(police, ligne) + 30);
+  while (debut <= texte.size()) {
+    size_t fin = texte.find('\n', debut);
+    if (fin == std::string::npos) fin = texte.size();
+    w = std::max(w, LargeurTexteSelonPolice(police, texte.substr(debut, fin - debut)) + 30);
     debut = fin + 1;
   }
   police.Style = fsBold;

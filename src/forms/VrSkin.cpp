@@ -42,8 +42,8 @@ void TOutilSkinnable::PropagerSkinData(TControl* AControle, TVrSkinData* ASkinDa
   if (!w) return;
   for (int i = 0; i < w->ControlCount(); ++i) {
     TControl* c = w->Controls(i);
-    if (c->Destroying()) continue;
-    if (auto* s = dynamic_cast<ISkinnable*>(c)) s->SetVrSkinData(ASkinData);
+    // A skinnable control being destroyed takes no skin, but what it holds still does.
+    if (auto* s = dynamic_cast<ISkinnable*>(c); s && !c->Destroying()) s->SetVrSkinData(ASkinData);
     else PropagerSkinData(c, ASkinData);
   }
 }

@@ -18,6 +18,8 @@ TVrSkinForm::TVrSkinForm(TComponent* AOwner, int AGenreSkin, TGenreFenetre AGenr
   // A window keeps the size its layout gives it unless it asks to be resizeable.
   SetRedimensionnable(false);
   InitialiserFormeParDefaut(*this);
+  // A form owned by another belongs to it on the desktop too: it stays above it.
+  if (auto* f = dynamic_cast<TForm*>(AOwner); f && f != this) FormeProprietaire = f;
   if (AGenreSkin >= 0) {
     IPtr<IGestionSkin> g;
     if (TSingletonDictionnaireExtensions::TryGet(g)) FSkinnable.SetVrSkinData(g->SkinData(AGenreSkin));
@@ -89,6 +91,8 @@ void TVrSkinForm::SetVisible(bool AVisible) {
   if (montrer) {
     FUneFoisMontree = true;
     if (!Parent()) {
+      if (FormeProprietaire && FormeProprietaire->FenetreCreee() && !Fenetre().Proprietaire())
+        Fenetre().SetProprietaire(FormeProprietaire->Fenetre().Id());
       AppliquerCadre();
       // Fitted to the work area at the size it will show at: at 192 pixels per inch a dialog
       // laid out at 96 is twice as large.
@@ -246,6 +250,14 @@ void TVrSkinForm::AppliquerCadre() {
 void TVrSkinForm::SetRedimensionnable(bool AValeur) {
   FRedimensionnable = AValeur;
   if (!FSansBordure) BorderStyle = AValeur ? TFormBorderStyle::bsSizeable : TFormBorderStyle::bsSingle;
+  if (AValeur && !Parent()) {
+    // The user cannot make a window smaller than 100 pixels square at 96 pixels per inch.
+    TSizeConstraints c = Constraints();
+    const int minimum = MulDiv96(100, PixelsPerInch);
+    c.MinWidth = std::max(c.MinWidth, minimum);
+    c.MinHeight = std::max(c.MinHeight, minimum);
+    SetConstraints(c);
+  }
   if (FenetreCreee()) AppliquerCadre();
 }
 
@@ -323,7 +335,27 @@ void TVrSkinForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
 
 void TVrSkinForm::DoPostResize() {
   if (OnPostResize) OnPostResize(this);
-  if (!ShowCaption.empty()) Invalidate();
+  if (!FShowCaption.empty()) Invalidate();
+}
+
+void TVrSkinForm::SetShowCaption(const std::string& ATexte) {
+  FShowCaption = ATexte;
+  Invalidate();
+}
+
+void TVrSkinForm::SetShowCaptionFormat(TypePCaptionFormat AFormat) {
+  FShowCaptionFormat = AFormat;
+  Invalidate();
+}
+
+void TVrSkinForm::SetShowCaptionHAlign(TAlignment AAlignement) {
+  FShowCaptionHAlign = AAlignement;
+  Invalidate();
+}
+
+void TVrSkinForm::SetShowCaptionVAlign(TVerticalAlignment AAlignement) {
+  FShowCaptionVAlign = AAlignement;
+  Invalidate();
 }
 
 void TVrSkinForm::SetParent(TWinControl* AParent) {
@@ -331,6 +363,10 @@ void TVrSkinForm::SetParent(TWinControl* AParent) {
     LargeurBordure = 0;
     Position = TPosition::poDesigned;
     BorderStyle = TFormBorderStyle::bsNone;
+    // Embedded, it takes the size its parent gives it.
+    TSizeConstraints c = Constraints();
+    c.MinWidth = c.MinHeight = 0;
+    SetConstraints(c);
     SetBounds(0, 0, Width(), Height());
   }
   TForm::SetParent(AParent);
@@ -381,13 +417,13 @@ void TVrSkinForm::Paint() {
     c.Rectangle(Rect(0, 0, Width() - 2, Height() - 2));
   }
   FRectCaption = {};
-  if (!ShowCaption.empty()) {
+  if (!FShowCaption.empty()) {
     c.Font = Font();
-    if (ShowCaptionFormat == pcfCustomized) c.Font.Color = ThemeCourant().Couleur("forme.texte");
+    if (FShowCaptionFormat == pcfCustomized) c.Font.Color = ThemeCourant().Couleur("forme.texte");
     TRect z = ClientRect();
     if (FMargesMinimales) z.Inflate(-2, -2);
-    DessinerFondControle(c, ThemeCourant().Couleur("forme.fond"), z, ShowCaption, ShowCaptionHAlign, ShowCaptionVAlign,
-                         ShowCaptionFormat, FRectCaption);
+    DessinerFondControle(c, ThemeCourant().Couleur("forme.fond"), z, FShowCaption, FShowCaptionHAlign, FShowCaptionVAlign,
+                         FShowCaptionFormat, FRectCaption);
   }
   if (!FSansBordure || LargeurBordure <= 0) return;
   c.Brush.Style = TBrushStyle::bsSolid;

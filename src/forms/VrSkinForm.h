@@ -94,11 +94,16 @@ class TVrSkinForm : public TForm, public ISkinnable, public IWindowForm, public 
   // Embedded in another control, the form loses its frame and its place: no border, placed as
   // designed, at (0, 0) of its parent with its size kept.
   void SetParent(TWinControl* AParent) override;
-  // A text drawn on the client area (empty: none), in its format and alignments.
-  std::string ShowCaption;
-  TypePCaptionFormat ShowCaptionFormat = pcfDefault;
-  TAlignment ShowCaptionHAlign = taCenter;
-  TVerticalAlignment ShowCaptionVAlign = taVerticalCenter;
+  // A text drawn on the client area (empty: none), in its format and alignments; each setter
+  // paints the form again.
+  const std::string& ShowCaption() const { return FShowCaption; }
+  void SetShowCaption(const std::string& ATexte);
+  TypePCaptionFormat ShowCaptionFormat() const { return FShowCaptionFormat; }
+  void SetShowCaptionFormat(TypePCaptionFormat AFormat);
+  TAlignment ShowCaptionHAlign() const { return FShowCaptionHAlign; }
+  void SetShowCaptionHAlign(TAlignment AAlignement);
+  TVerticalAlignment ShowCaptionVAlign() const { return FShowCaptionVAlign; }
+  void SetShowCaptionVAlign(TVerticalAlignment AAlignement);
   // Where the caption text was last drawn (empty when none).
   const TRect& RectCaption() const { return FRectCaption; }
 
@@ -199,6 +204,10 @@ class TVrSkinForm : public TForm, public ISkinnable, public IWindowForm, public 
   TPosition FPositionSauvee = TPosition::poDesigned;
   TForm* FAncre = nullptr;
   TRect FRectCaption;
+  std::string FShowCaption;
+  TypePCaptionFormat FShowCaptionFormat = pcfDefault;
+  TAlignment FShowCaptionHAlign = taCenter;
+  TVerticalAlignment FShowCaptionVAlign = taVerticalCenter;
   bool Maximisee() const;
   // At each showing: the point of the mouse (when no position was asked) and the anchor.
   void MemoriserAncre();

@@ -51,6 +51,21 @@ TEST_F(FormesTest, DeferredValuesReachTheWindowWhenItOpens) {
   EXPECT_TRUE(Principale->Enabled());
 }
 
+TEST_F(FormesTest, AWaitWindowStaysAboveTheWindowItBelongsToWhenThatOneIsRaised) {
+  TFabriqueMerePatience f(false);
+  f.Instancier(KId1, VrPOInfinie, "Attente");
+  f.Afficher(KId1);
+  TVrMerePatience* w = f.Fenetre(KId1);
+  ASSERT_TRUE(w);
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(w->Fenetre().Proprietaire(), Principale->Fenetre().Id());
+  // A click on the window behind raises it, disabled or not, as a desktop does.
+  Principale->Fenetre().Activer();
+  EXPECT_EQ(TSystemeFenetres::Courant()->OrdreEmpilement().back(), w->Fenetre().Id());
+  f.Masquer(KId1);
+  f.Liberer(KId1);
+}
+
 TEST_F(FormesTest, ADuplicateIdentifierIsRefusedBeforeAnythingIsBuilt) {
   for (bool differe : {false, true}) {
     TFabriqueMerePatience f(differe);

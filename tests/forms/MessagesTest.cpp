@@ -7,7 +7,9 @@
 #include "EnvironnementFormes.h"
 #include "core/I_MessageSimple.h"
 #include "core/ProcessusExterne.h"
+#include "forms/VrMerePatience.h"
 #include "forms/VrMessagesNCheckBox.h"
+#include "graphics/VrJeuxCouleurs.h"
 #include "platform/rtl/ResourceString.h"
 
 namespace {
@@ -477,3 +479,42 @@ TEST_F(FormesTest, AnExtraButtonKeepsItsLeftEdgeAndItsWholeCaption) {
   EXPECT_EQ(b->Left(), 0);
   EXPECT_GT(b->Width(), largeur);
 }
+
+// Widened to its text: 300 pixels at least, else the widest line in the title font plus 30, or the
+// caption in bold plus 30; line breaks of any kind cut the lines.
+struct CasLargeur {
+  const char* Nom;
+  std::string Texte, Titre;
+  std::string LigneLaPlusLarge;  // measured in the title font; empty: 300
+  bool TitreLePlusLarge = false;
+};
+
+class LargeurSelonTexteTest : public FormesTest, public ::testing::WithParamInterface<CasLargeur> {};
+
+TEST_P(LargeurSelonTexteTest, TheBodyTakesTheWidthOfItsWidestLine) {
+  const CasLargeur c = GetParam();
+  TFont police;
+  InitialiserPoliceTitre(&police);
+  int attendu = 300;
+  if (!c.LigneLaPlusLarge.empty()) attendu = LargeurTexteSelonPolice(police, c.LigneLaPlusLarge) + 30;
+  police.Style = fsBold;
+  if (c.TitreLePlusLarge) attendu = LargeurTexteSelonPolice(police, c.Titre) + 30;
+  int largeur = 0;
+  Ensuite([&] {
+    ASSERT_TRUE(Dessus());
+    largeur = Dessus()->Contenu()->Width();
+    E.Pilote.Touche(VK_ESCAPE);
+  });
+  (void)AfficherMessageSimple(true, c.Texte, c.Titre, 0, 8, nullptr, true, true, false, false);
+  EXPECT_EQ(largeur, attendu);
+}
+
+const std::string KLongue(70, 'M');
+INSTANTIATE_TEST_SUITE_P(
+    Regle, LargeurSelonTexteTest,
+    ::testing::Values(CasLargeur{"CourtReste300", "Court", "Titre", ""},
+                      CasLargeur{"LigneLongue", "Court\n" + KLongue + "\nfin", "Titre", KLongue},
+                      CasLargeur{"RetourChariotSeulCoupeLaLigne", KLongue + "\r" + KLongue, "Titre", KLongue},
+                      CasLargeur{"RetourChariotEtSautDeLigne", KLongue + "\r\n" + KLongue, "Titre", KLongue},
+                      CasLargeur{"TitreEnGras", "Court", std::string(60, 'W'), "", true}),
+    testsolvard::NomDuCas());

@@ -6,11 +6,13 @@
 #include <filesystem>
 #include <fstream>
 #include <ostream>
+#include <tuple>
 
 #include "EnvironnementFormes.h"
 #include "VerificationsTest.h"
 #include "forms/VrFichePatience.h"
 #include "forms/VrMessagesNCheckBox.h"
+#include "forms/VrLabel.h"
 #include "forms/VrPanneauxDisposition.h"
 #include "core/I_MessageSimple.h"
 #include "graphics/ReferencesImages.h"
@@ -81,6 +83,41 @@ TEST_F(FormesTest, AFormTakesTheSkinOfItsKindAndPanelsBorrowIt) {
   conteneur->ResetSkinData(true);
   EXPECT_FALSE(cadre->IsInitialized());
   EXPECT_THROW(Skin()->SkinData(2), EListError);
+}
+
+namespace {
+// A panel caught while it is being destroyed (its own destructor marks it so).
+class TPanneauEnDestruction : public TVrSkinPanel {
+ public:
+  using TVrSkinPanel::TVrSkinPanel;
+  void CommencerDestruction() { MarquerDestruction(); }
+};
+}  // namespace
+
+TEST_F(FormesTest, ASkinGoesPastAPanelBeingDestroyedToTheControlsItHolds) {
+  TForm hote(nullptr);
+  auto* racine = new TVrSkinPanel(&hote);
+  racine->SetParent(&hote);
+  auto* mourant = new TPanneauEnDestruction(&hote);
+  mourant->SetParent(racine);
+  auto* dedans = new TVrSkinPanel(&hote);
+  dedans->SetParent(mourant);
+  int evenements = 0;
+  racine->SetOnInitialiseSkinData([&](TVrSkinData*) { ++evenements; });
+  mourant->CommencerDestruction();
+  Skin()->AppliquerSkin(racine, 0);
+  EXPECT_FALSE(mourant->IsInitialized());
+  EXPECT_EQ(dedans->GetVrSkinData(), Skin()->SkinData(0));
+  // The skin already held: no event, no child visited.
+  dedans->SetVrSkinData(nullptr);
+  Skin()->AppliquerSkin(racine, 0);
+  EXPECT_EQ(evenements, 1);
+  EXPECT_FALSE(dedans->IsInitialized());
+  // Forgotten without propagating: what it holds keeps its skin.
+  Skin()->AppliquerSkin(dedans, 1);
+  racine->ResetSkinData(false);
+  EXPECT_FALSE(racine->IsInitialized());
+  EXPECT_EQ(dedans->GetVrSkinData(), Skin()->SkinData(1));
 }
 
 TEST_F(FormesTest, ColourSetsAndGaugeOptionsReachEverySkin) {
@@ -279,6 +316,38 @@ TEST_F(FormesTest, FlowAndGridPanelsPlaceTheirChildren) {
   EXPECT_EQ(large->BoundsRect(), Rect(50, 0, 200, 50)) << "spans both share columns";
   grille->Colonnes = {{0, false}, {100, true}};
   EXPECT_EQ(grille->RectCellule({nullptr, 0, 1}), TRect{}) << "a column of no size frames nothing";
+}
+
+// Framed cells: each occupied cell in the theme's link colour, a control spanning two columns framed
+// across both, neighbours sharing one line, a column of no size framed nowhere; nothing unasked.
+TEST_F(FormesTest, AGridPanelFramesItsOccupiedCellsWhenAsked) {
+  for (const bool cadres : {true, false}) {
+    auto* grille = new TVrGridPanel(Principale);
+    grille->SetBounds(0, 0, 300, 100);
+    grille->SetParent(Principale);
+    grille->Colonnes = {{100, false}, {0, false}, {100, false}, {100, false}};
+    grille->Lignes = {{50, false}, {50, false}};
+    grille->DrawBorders = cadres;
+    for (const auto& [colonne, ligne, etendue] : {std::tuple{0, 0, 1}, std::tuple{2, 0, 2}, std::tuple{0, 1, 1}, std::tuple{1, 1, 1}}) {
+      auto* l = new TVrLabel(grille);
+      l->SetBounds(0, 0, 10, 10);
+      grille->Placer(l, colonne, ligne, etendue, 1, true);
+      grille->DefinirMarges(l, 20, 20, 0, 0);
+    }
+    E.Pilote.JusquAuRepos();
+    const TImage photo = E.Pilote.Image(Principale->Fenetre().Id());
+    const TPoint o = Principale->ScreenToClient(grille->ClientToScreen({0, 0}));
+    const TColor lien = ThemeCourant().Couleur("lien.texte");
+    auto trait = [&](int x, int y) { return photo.Couleur(o.X + x, o.Y + y) == lien; };
+    // The first cell, and the spanning one from the line it shares to the panel's right edge.
+    for (const TPoint p : {TPoint{50, 0}, TPoint{0, 25}, TPoint{99, 25}, TPoint{50, 49}, TPoint{150, 0}, TPoint{250, 0},
+                           TPoint{299, 25}, TPoint{250, 49}, TPoint{50, 99}})
+      EXPECT_EQ(trait(p.X, p.Y), cadres) << p.X << "," << p.Y << (cadres ? " framed" : " unasked");
+    // Inside the spanning cell no line at the column boundary; below it (no control) no frame.
+    for (const TPoint p : {TPoint{199, 25}, TPoint{200, 25}, TPoint{250, 99}, TPoint{150, 75}})
+      EXPECT_FALSE(trait(p.X, p.Y)) << p.X << "," << p.Y;
+    delete grille;
+  }
 }
 
 TEST_F(FormesTest, OtherCodeDrivesAFormThroughItsInterfaces) {

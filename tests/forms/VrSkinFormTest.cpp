@@ -239,6 +239,43 @@ TEST_F(FormesTest, AFormGivenAParentLosesItsFrameAndMovesToTheParentsCorner) {
   EXPECT_EQ(f->LargeurBordure, 0);
 }
 
+TEST_F(FormesTest, AResizeableWindowIsNeverMadeSmallerThanAHundredPixelsSquareUnlessEmbedded) {
+  TVrSkinForm* f = Forme(300, 200);
+  f->SetRedimensionnable(true);
+  f->Show();
+  E.Pilote.JusquAuRepos();
+  // The desktop is told, so the user cannot drag the frame smaller either.
+  EXPECT_EQ(f->Fenetre().LimitesTaille(), (TFenetreSysteme::TLimitesTaille{100, 100, 0, 0}));
+  f->SetBounds(f->Left(), f->Top(), 50, 40);
+  EXPECT_EQ(f->BoundsRect().Width(), 100);
+  EXPECT_EQ(f->BoundsRect().Height(), 100);
+  TVrSkinForm* g = Forme(300, 200);
+  g->SetRedimensionnable(true);
+  g->SetParent(Principale);
+  g->SetBounds(0, 0, 50, 40);
+  EXPECT_EQ(g->BoundsRect(), RectTaille(0, 0, 50, 40));
+}
+
+TEST_F(FormesTest, AShownFormPaintsItsCaptionTextAgainAsSoonAsItChanges) {
+  TVrSkinForm* f = Forme(300, 120);
+  f->Show();
+  E.Pilote.JusquAuRepos();
+  EXPECT_TRUE(f->RectCaption().IsEmpty());
+  f->SetShowCaption("Aucune donnée");
+  E.Pilote.JusquAuRepos();
+  const TRect centre = f->RectCaption();
+  ASSERT_FALSE(centre.IsEmpty());
+  EXPECT_NEAR(centre.Left + centre.Width() / 2, f->ClientRect().Width() / 2, 1);
+  f->SetShowCaptionHAlign(taLeftJustify);
+  f->SetShowCaptionVAlign(taAlignTop);
+  E.Pilote.JusquAuRepos();
+  EXPECT_LT(f->RectCaption().Left, centre.Left);
+  EXPECT_EQ(f->RectCaption().Top, 0);
+  f->SetShowCaption("");
+  E.Pilote.JusquAuRepos();
+  EXPECT_TRUE(f->RectCaption().IsEmpty());
+}
+
 TEST_F(FormesTest, AMessageIsMovedByDraggingItsBody) {
   TRect avant, apres;
   uint32_t deplacee = 0;
