@@ -8,6 +8,7 @@
 #include "EnvironnementFormes.h"
 #include "forms/Theme.h"
 #include "forms/VrComCtrls.h"
+#include "forms/VrDrawingZone.h"
 #include "forms/VrHint.h"
 #include "graphics/ReferencesImages.h"
 #include "graphics/VrDPI.h"
@@ -175,6 +176,70 @@ TEST_F(HintTest, AReadOnlyEditShowsItsTipOnItsRightAndClosesIt) {
   EXPECT_GT(edit->FenetreInfoTip()->Left(), edit->ClientToScreen({edit->Width(), 0}).X);
   E.Pilote.Avancer(6000);
   EXPECT_EQ(edit->FenetreInfoTip(), nullptr);
+}
+
+// The visible hint window of the application, if any.
+TVrHintCommun* HintAffiche() {
+  for (TForm* f : Application().Formes())
+    if (auto* h = dynamic_cast<TVrHintCommun*>(f); h && h->Visible()) return h;
+  return nullptr;
+}
+
+// A drawing zone asking its hint of its handler gives the hint window the hint colour, white;
+// the window shows it where the hint's text reads on it (the light theme) and the theme's hint
+// background elsewhere (the dark theme's white text), never light text on white.
+struct CasCouleurHint {
+  const char* Nom;
+  bool Sombre;
+  TColor Interieur;
+};
+
+class CouleurHintTest : public HintTest, public ::testing::WithParamInterface<CasCouleurHint> {};
+
+TEST_P(CouleurHintTest, AZonesHintIsWhiteWhereItsTextReadsOnIt) {
+  Skin()->SetThemeSombre(GetParam().Sombre);
+  EXPECT_EQ(Application().HintColor, clWhite);
+  auto* zone = new TVrDrawingZone(Principale);
+  zone->SetParent(Principale);
+  zone->SetBounds(20, 20, 200, 60);
+  zone->ShowHint = true;
+  zone->OnGetHint = [](TControl*, int, int, std::string& AHint) { AHint = "Case du calendrier"; };
+  E.Pilote.Deplacer(TEcranVirtuel::Centre(*zone));
+  E.Pilote.Avancer(600);
+  E.Pilote.JusquAuRepos();
+  TVrHintCommun* h = HintAffiche();
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(h->Color(), clWhite);
+  const TImage i = E.Pilote.Image(h->Fenetre().Id());
+  EXPECT_EQ(i.Couleur(1, 1), GetParam().Interieur);
+  EXPECT_EQ(i.Couleur(i.Width() - 2, i.Height() - 2), GetParam().Interieur);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hints, CouleurHintTest,
+                         ::testing::Values(CasCouleurHint{"LightIsWhite", false, 0x00FFFFFF},
+                                           CasCouleurHint{"DarkIsBlack", true, 0}),
+                         testsolvard::NomDuCas());
+
+// On a second, taller monitor a hint has room at the pointer: it is placed there, and not moved
+// up and to the left as if it passed the primary monitor's edges.
+TEST_F(HintTest, OnASecondMonitorAHintStaysBelowThePointer) {
+  E.Systeme.SetMoniteurs({Rect(0, 0, 1024, 768), Rect(1024, 0, 2048, 1200)});
+  Principale->SetBounds(1100, 800, 400, 300);
+  auto* edit = new TVrEdit(Principale);
+  edit->SetParent(Principale);
+  edit->SetBounds(10, 10, 100, 20);
+  edit->Hint = "Adresse du serveur";
+  edit->ShowHint = true;
+  E.Pilote.JusquAuRepos();
+  const TPoint p = TEcranVirtuel::Centre(*edit);
+  E.Pilote.Deplacer(p);
+  E.Pilote.Avancer(600);
+  E.Pilote.JusquAuRepos();
+  TVrHintCommun* h = HintAffiche();
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(h->Left(), p.X);
+  EXPECT_GT(h->Top(), p.Y);
+  E.Systeme.SetMoniteurs({});
 }
 
 struct CasImageHint {
