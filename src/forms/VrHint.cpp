@@ -81,6 +81,12 @@ TRect TVrHintCommun::CalcHintRect(int AMaxWidth, const std::string& AHint) {
       TCanvasImage c(FImage);
       TypeDrawErrors e = 0;
       FDocument->Draw(c, FRectHint, Options({doForceFontSize, doCompactMode}), e);
+      // The space the layout leaves under its last line would stand as an empty band at the
+      // bottom; a hint cut in height does not show its last line.
+      if (!FCoupeHauteur && FDocument->LineSpacingPx() > 0 && FRectHint.Height() > FDocument->LineSpacingPx()) {
+        FRectHint.Bottom -= FDocument->LineSpacingPx();
+        FImage = FImage.Extraire(FRectHint);
+      }
       ++FRendus;
       MarquerCoupures();
     }

@@ -80,6 +80,20 @@ TEST_F(HintTest, AHintTallerThanTheWorkAreaIsCutAndMarked) {
   EXPECT_EQ(im.Couleur(55, im.Height() - 4), ThemeCourant().Couleur("bulle.coupure"));
 }
 
+// An HTML hint ends under its last line: the layout's spacing after that line is taken off, so
+// the band under the text is no deeper than the plain hints' margin.
+TEST_F(HintTest, AnHtmlHintEndsUnderItsLastLine) {
+  Hint->CalcHintRect(300, std::string(KMarqueurContenuHtml) + "[200]Valable pour le serveur");
+  const TImage& im = Hint->Image();
+  const TColor fond = ThemeCourant().Couleur("bulle.fond");
+  int derniere = -1;
+  for (int y = 0; y < im.Height(); ++y)
+    for (int x = 0; x < im.Width(); ++x)
+      if (im.Couleur(x, y) != fond) derniere = y;
+  ASSERT_GE(derniere, 0);
+  EXPECT_LE(im.Height() - 1 - derniere, 2) << im.Height();
+}
+
 struct CasFond {
   const char* Nom;
   bool Sombre;
