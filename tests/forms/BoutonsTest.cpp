@@ -440,6 +440,19 @@ TEST_F(BoutonsTest, AReleaseFarFromItsPressIsNoCaptionClick) {
   EXPECT_FALSE(c->Checked());
 }
 
+// A caption's title becomes the hint over the words that carry it.
+TEST_F(BoutonsTest, ATitleInTheCaptionIsTheHintOverItsWords) {
+  auto* c = Case<TVrCheckBox>("Garder <span title=\"Le mot de passe reste sur ce poste\">le mot de passe</span>", 20);
+  c->SetHTMLCaption(true);
+  c->ShowHint = true;
+  E.Pilote.JusquAuRepos();
+  const TRect t = c->RectTexte();
+  E.Pilote.Deplacer(TEcranVirtuel::Ecran(*c, t.Right - 12, (t.Top + t.Bottom) / 2));
+  E.Pilote.Avancer(600);
+  EXPECT_TRUE(Application().HintVisible());
+  EXPECT_EQ(Application().HintCourant(), "Le mot de passe reste sur ce poste");
+}
+
 // ---- pictures ----
 
 struct CasFamille {
