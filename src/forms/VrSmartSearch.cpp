@@ -571,7 +571,7 @@ void TVrListBoxForm::Afficher() {
     for (int k = 0; k < lignes; ++k) largeur = std::max(largeur, c.TextWidth(FListe->Element(k)) + 2 * marge);
   }
   if (lignes > s.MaxResults) largeur += TVrListBox::LargeurBarreDefilement();
-  const TRect travail = TSystemeFenetres::Courant()->ZoneTravail();
+  const TRect travail = TSystemeFenetres::Courant()->ZoneTravailPres(RectTaille(o.X, o.Y, s.Width(), s.Height()));
   const int dessus = o.Y - travail.Top;
   const int dessous = travail.Bottom - haut;
   hauteur = std::min(hauteur, std::max(dessus, dessous));

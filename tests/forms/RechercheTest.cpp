@@ -279,6 +279,22 @@ TEST_F(RechercheTest, ADropDownWithoutRoomBelowOpensAboveWithinTheLargerRoom) {
   EXPECT_EQ(d.Height(), 8 * 16 + 2);
 }
 
+// On a second, taller monitor the drop-down has room under the edit: it opens there, not above
+// as if it passed the primary monitor's bottom.
+TEST_F(RechercheTest, OnASecondMonitorTheDropDownOpensBelowTheEdit) {
+  E.Systeme.SetMoniteurs({Rect(0, 0, 1024, 768), Rect(1024, 0, 2048, 1200)});
+  Principale->SetBounds(1100, 700, 400, 300);
+  for (int i = 0; i < 8; ++i) S->AjouterEntree("Rennes " + std::to_string(i), nullptr);
+  E.Pilote.JusquAuRepos();
+  Taper("rennes");
+  ASSERT_TRUE(S->DropDown().Visible());
+  const TRect d = S->DropDown().Fenetre().BoundsRect();
+  const TPoint o = S->ClientToScreen({0, 0});
+  EXPECT_EQ(d.Top, o.Y + S->Height() - 1);
+  EXPECT_EQ(d.Left, o.X - 2);
+  E.Systeme.SetMoniteurs({});
+}
+
 TEST_F(RechercheTest, TwentyRowsShowEightWithAScrollBarAndPageDownMovesEight) {
   S->SearchDepth = TVrSmartSearch::sdCustom;
   for (int i = 0; i < 20; ++i) S->AjouterEntree("Ville " + std::to_string(i), nullptr);
