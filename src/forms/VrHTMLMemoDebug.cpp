@@ -565,7 +565,7 @@ TShowSourceForm::TShowSourceForm(TComponent* AOwner) : TVrSkinForm(AOwner) {
   };
   BtnConvertir = new TVrButton(this);
   BtnConvertir->SetParent(this);
-  BtnConvertir->SetCaption("Chaîne");
+  BtnConvertir->SetCaption(LoadResString(VrHTMLMemoDebug_RS_Convertir));
   BtnConvertir->SetAnchors(akRight | akBottom);
   BtnConvertir->OnClick = [this](TControl*) { Editeur->ConvertirEnChaine(); };
   const int h = BtnApply->Height();

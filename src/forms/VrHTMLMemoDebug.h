@@ -16,8 +16,12 @@
 #include "forms/VrListBox.h"
 #include "forms/VrSkinForm.h"
 #include "platform/rtl/Interface.h"
+#include "platform/rtl/ResourceString.h"
 #include "platform/ui/Memo.h"
 #include "platform/ws/Timer.h"
+
+// The source window's button that turns the lines into one quoted string.
+RESOURCESTRING(VrHTMLMemoDebug_RS_Convertir, "Chaîne");
 
 inline constexpr uint32_t WM_VR_VALIDER_SUGGESTION = 0x2400;
 

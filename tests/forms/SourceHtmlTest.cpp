@@ -212,6 +212,23 @@ TEST_F(SourceHtmlTest, TheSourceWindowSendsTheEditedTextBackOnApply) {
   EXPECT_FALSE(M->AfficherSourceHTML("<b>gras</b>", r, nullptr));
 }
 
+TEST_F(SourceHtmlTest, TheConversionButtonsCaptionComesFromTheLanguageModule) {
+  const TChargeurChaineRessource avant = ChargeurChaineRessource();
+  DefinirChargeurChaineRessource([](const TResourceString& R) {
+    return std::string(R.Cle) == "VrHTMLMemoDebug_RS_Convertir" ? std::string("String") : std::string(R.Texte);
+  });
+  std::string legende;
+  TRect r = RectTaille(50, 60, 500, 300);
+  Ensuite([&] {
+    auto* f = dynamic_cast<TShowSourceForm*>(Application().ActiveForm());
+    if (f) legende = f->BtnConvertir->Caption();
+    E.Pilote.Touche(VK_ESCAPE);
+  });
+  (void)M->AfficherSourceHTML("<b>gras</b>", r, nullptr);
+  DefinirChargeurChaineRessource(avant);
+  EXPECT_EQ(legende, "String");
+}
+
 // The source window comes back where the user left it (its kind would centre it on the screen).
 TEST_F(SourceHtmlTest, TheSourceWindowOpensWhereItWasLeft) {
   TRect r = RectTaille(50, 60, 500, 300);
