@@ -8,7 +8,7 @@
 #include "EnvironnementFormes.h"
 #include "forms/Theme.h"
 #include "forms/VrComCtrls.h"
-#include "forms/VrDrawingZone.h"
+#include "forms/VrHTMLViewer.h"
 #include "forms/VrHint.h"
 #include "graphics/ReferencesImages.h"
 #include "graphics/VrDPI.h"
@@ -199,9 +199,10 @@ TVrHintCommun* HintAffiche() {
   return nullptr;
 }
 
-// A drawing zone asking its hint of its handler gives the hint window the hint colour, white;
-// the window shows it where the hint's text reads on it (the light theme) and the theme's hint
-// background elsewhere (the dark theme's white text), never light text on white.
+// The HTML viewer asking the hint of the element under the pointer (its drawing zone's hint
+// handler) gives the hint window the hint colour, white; the window shows it where the hint's text
+// reads on it (the light theme) and the theme's hint background elsewhere (the dark theme's white
+// text), never light text on white.
 struct CasCouleurHint {
   const char* Nom;
   bool Sombre;
@@ -210,17 +211,24 @@ struct CasCouleurHint {
 
 class CouleurHintTest : public HintTest, public ::testing::WithParamInterface<CasCouleurHint> {};
 
-TEST_P(CouleurHintTest, AZonesHintIsWhiteWhereItsTextReadsOnIt) {
+TEST_P(CouleurHintTest, AViewersHintIsWhiteWhereItsTextReadsOnIt) {
   Skin()->SetThemeSombre(GetParam().Sombre);
   EXPECT_EQ(Application().HintColor, clWhite);
-  auto* zone = new TVrDrawingZone(Principale);
-  zone->SetParent(Principale);
-  zone->SetBounds(20, 20, 200, 60);
-  zone->ShowHint = true;
-  zone->OnGetHint = [](TControl*, int, int, std::string& AHint) { AHint = "Case du calendrier"; };
-  E.Pilote.Deplacer(TEcranVirtuel::Centre(*zone));
+  auto* v = new TVrHTMLViewer(Principale);
+  v->SetParent(Principale);
+  v->SetBounds(10, 10, 300, 100);
+  v->ShowHint = true;
+  v->SetHTML("<p><span title=\"Case du calendrier\">survolez-moi</span></p>");
+  E.Pilote.JusquAuRepos();
+  const THtmlContent* texte = nullptr;
+  for (THtmlContent* n : v->Document().FlatChildNodes())
+    if (!texte && v->Document().TestInLineType(n, EnsembleInLines({hiText})) && !n->Rects().empty()) texte = n;
+  ASSERT_NE(texte, nullptr);
+  const TRect r = texte->Rects().front();
+  E.Pilote.Deplacer(TEcranVirtuel::Ecran(*v, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
   E.Pilote.Avancer(600);
   E.Pilote.JusquAuRepos();
+  ASSERT_EQ(Application().HintCourant(), "Case du calendrier");
   TVrHintCommun* h = HintAffiche();
   ASSERT_NE(h, nullptr);
   EXPECT_EQ(h->Color(), clWhite);
