@@ -165,7 +165,10 @@ void TVrCustomDrawingZone::WndProc(TMessage& M) {
       auto* info = reinterpret_cast<THintInfo*>(M.LParam);
       if (!info || !info->HintStr) return;
       std::string texte = Hint;
-      if (OnGetHint) OnGetHint(this, info->CursorPos.X, info->CursorPos.Y, texte);
+      if (OnGetHint) {
+        OnGetHint(this, info->CursorPos.X, info->CursorPos.Y, texte);
+        info->HintColor = clWhite;
+      }
       *info->HintStr = texte;
       if (!texte.empty()) {
         info->ReshowTimeout = KReaffichageIndice;

@@ -436,6 +436,13 @@ void TVrFlatBoutonImage::WndProc(TMessage& M) {
   }
 }
 
+void TVrFlatBoutonImage::ScaleBy(int AM, int AD) {
+  TCustomControl::ScaleBy(AM, AD);
+  ViderEtats();
+  if (FGenre == tiPng) ImageEtat(FEtatVisuel);
+  AjusterTaille();
+}
+
 bool TVrFlatBoutonImage::CadreFocusVisible() {
   return !(FEtats & BitAppuye) && (!FDrawButtonFace || FaceStyle == fsRect) && TabStop;
 }

@@ -123,6 +123,9 @@ class TVrFlatBoutonImage : public TCustomControl, public IVrFlatBoutonImage {
   void AjusterTaille();
 
   void WndProc(TMessage& AMessage) override;
+  // Scaled bounds, then the size the content takes at the new resolution (a caption measured
+  // again is not cut by the rounding of a plain scaling).
+  void ScaleBy(int AM, int AD) override;
 
  protected:
   virtual bool EffacerFondPermis() { return true; }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "forms/VrControlesSkin.h"
+#include "graphics/VrCouleurs.h"
 #include "graphics/VrJeuxCouleurs.h"
 #include "html/VrHTMLUtils.h"
 #include "platform/canvas/CanvasCairo.h"
@@ -18,6 +19,16 @@ constexpr TColor KPourpre = 0x00800080;
 constexpr std::u16string_view KDelimiteurs = u"\n\r \"#(),/:;<>[]{}";
 constexpr std::u16string_view KArrets = u" \"/:;>";
 constexpr int KLargeurListe = 30, KHauteurListe = 6;  // in widths and heights of "0"
+
+// The colours of tags, names and values are kept where they read on the editor's background; on
+// the dark theme's the blue and the purple do not, and are lightened until they do.
+TColor CouleurLisible(TColor ACouleur, TColor AFond) {
+  constexpr double KContrasteLisible = 4.5;
+  if (LuminanceRelative(AFond) >= 0.5) return ACouleur;
+  TColor c = ACouleur;
+  for (int i = 0; i < 20 && RapportContraste(c, AFond) < KContrasteLisible; ++i) c = EclaircirCouleur(c, 8);
+  return c;
+}
 
 template <size_t N>
 void Ajouter(std::vector<std::string>& AListe, const std::array<const char*, N>& ATable) {
@@ -276,7 +287,7 @@ void TVrHTMLMemoDebug::Paint() {
         c.Brush.Color = CouleurFond();
         c.FillRect(r);
         c.Brush.Style = TBrushStyle::bsClear;
-        c.Font.Color = fc.Couleur;
+        c.Font.Color = CouleurLisible(fc.Couleur, CouleurSysteme(CouleurFond()));
         c.Font.Style = fc.Gras ? fsBold : 0;
         // Only the run: the face is fixed-pitch, so its characters stand where the line put them.
         c.TextOut(r.Left, o.Y, DepuisUtf16(t16.substr(static_cast<size_t>(a), static_cast<size_t>(b - a))));
@@ -285,7 +296,7 @@ void TVrHTMLMemoDebug::Paint() {
           const int yb = o.Y + h - 2;
           for (int v = r.Left; v <= r.Right; v += 2) vague.push_back({v, ((v - r.Left) / 2) % 2 ? yb - 1 : yb + 1});
           c.Pen.Style = TPenStyle::psSolid;
-          c.Pen.Color = KRouge;
+          c.Pen.Color = CouleurLisible(KRouge, CouleurSysteme(CouleurFond()));
           c.Polyline(vague);
         }
       }

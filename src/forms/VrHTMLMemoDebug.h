@@ -16,6 +16,7 @@
 #include "forms/VrListBox.h"
 #include "forms/VrSkinForm.h"
 #include "platform/rtl/Interface.h"
+#include "platform/rtl/ResourceString.h"
 #include "platform/ui/Memo.h"
 #include "platform/ws/Timer.h"
 #include "platform/rtl/ResourceString.h"

@@ -509,6 +509,7 @@ void TVrCustomHTMLViewer::WndProc(TMessage& M) {
       *info->HintStr = t;
       info->ReshowTimeout = 300;
       info->HideTimeout = 5000;
+      info->HintColor = clWhite;
       M.Result = 0;
       return;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "forms/Theme.h"
+#include "graphics/VrCouleurs.h"
 #include "graphics/VrDPI.h"
 #include "graphics/VrDrawFunctions.h"
 #include "html/VrDrawHTML.h"
@@ -15,6 +16,14 @@ constexpr int KLargeurHtml = 450;
 constexpr int KLargeurTip = 250;
 
 TColor Fond() { return ThemeCourant().Couleur("bulle.fond"); }
+
+// The hint colour (white, given by the hint manager and the drawing zones) around the picture,
+// where the hint's text reads on it; the dark theme's light text would not, and there the
+// theme's hint background stands in.
+TColor FondLisible(TColor ACouleur) {
+  if (ACouleur == clNone || ACouleur < 0) return Fond();
+  return RapportContraste(ACouleur, ThemeCourant().Couleur("bulle.texte")) >= 4.5 ? ACouleur : Fond();
+}
 
 void PoliceHint(TFont& AFont) {
   AFont.Name = "Tahoma";
@@ -39,7 +48,9 @@ TRect TVrHintCommun::CalcHintRect(int AMaxWidth, const std::string& AHint) {
   FMargeV = ScaleDPI(1);
   TFont police;
   PoliceHint(police);
-  const TRect travail = TSystemeFenetres::Courant()->ZoneTravail();
+  // The work area of the monitor the active form is on: a hint over a second screen is cut to
+  // that screen, not to the primary one.
+  const TRect travail = TSystemeFenetres::Courant()->ZoneTravailPres(a.ActiveForm()->BoundsRect());
   FCoupeLargeur = FCoupeHauteur = false;
   if (EstContenuHtml(AHint)) {
     int largeur = 0;
@@ -70,6 +81,12 @@ TRect TVrHintCommun::CalcHintRect(int AMaxWidth, const std::string& AHint) {
       TCanvasImage c(FImage);
       TypeDrawErrors e = 0;
       FDocument->Draw(c, FRectHint, Options({doForceFontSize, doCompactMode}), e);
+      // The space the layout leaves under its last line would stand as an empty band at the
+      // bottom; a hint cut in height does not show its last line.
+      if (!FCoupeHauteur && FDocument->LineSpacingPx() > 0 && FRectHint.Height() > FDocument->LineSpacingPx()) {
+        FRectHint.Bottom -= FDocument->LineSpacingPx();
+        FImage = FImage.Extraire(FRectHint);
+      }
       ++FRendus;
       MarquerCoupures();
     }
@@ -126,8 +143,8 @@ void TVrHintCommun::MarquerCoupures() {
 
 void TVrHintCommun::ActivateHint(const TRect& ARect, const std::string& AHint) {
   TSystemeFenetres& s = *TSystemeFenetres::Courant();
-  const TRect travail = s.ZoneTravail();
   const TPoint p = s.PositionSouris();
+  const TRect travail = s.ZoneTravailPres(RectTaille(p.X, p.Y, 1, 1));
   TRect t = ARect;
   t.SetLocation(p.X, p.Y);
   bool ajuste = false;
@@ -156,7 +173,7 @@ void TVrHintCommun::Paint() {
   TCanvas& c = Canvas();
   const TRect client = ClientRect();
   c.Brush.Style = TBrushStyle::bsSolid;
-  c.Brush.Color = Fond();
+  c.Brush.Color = FondLisible(Color());
   c.FillRect(client);
   if (client.Width() <= FImage.Width() || client.Height() <= FImage.Height())
     c.Draw(0, 0, FImage);
@@ -169,6 +186,7 @@ void TVrHintCommun::Paint() {
 // ---- hint manager ----
 
 THintManager::THintManager() {
+  Application().HintColor = clWhite;
   Application().OnShowHint = [](std::string& AHint, bool&, THintInfo& AInfo) {
     if (!AHint.empty()) AInfo.HintWindowClass = &TVrHintCommun::Creer;
   };

@@ -61,7 +61,9 @@ TVrPopupMenu::TVrPopupMenu(TComponent* AOwner) : TPopupMenu(AOwner) {
   Font.SetSize(8);
 }
 
-TVrPopupMenu::~TVrPopupMenu() = default;
+TVrPopupMenu::~TVrPopupMenu() {
+  if (FLibere) *FLibere = true;
+}
 
 TDrawMenuItem* TVrPopupMenu::AjouterItem(const std::string& ACaption, TMenuEvent AOnClick, uint32_t APosition) {
   auto* item = new TDrawMenuItem(this);
@@ -107,7 +109,16 @@ void TVrPopupMenu::Popup(int AX, int AY) {
         }
     }
   }
+  // The chosen command may free the menu (its owner closes): then nothing of it is left to tell.
+  bool libere = false;
+  bool* const precedent = FLibere;
+  FLibere = &libere;
   TPopupMenu::Popup(AX, AY);
+  if (libere) {
+    if (precedent) *precedent = true;
+    return;
+  }
+  FLibere = precedent;
   ApresPopup();
 }
 

@@ -78,6 +78,7 @@ class TVrPopupMenu : public TPopupMenu {
 
  private:
   void CliqueRecherche();
+  bool* FLibere = nullptr;  // set when the menu goes while it is open or its choice runs
 };
 
 // The main menu of a skinned form (shown by a TBarreMenu): the popup menu's look in the theme.

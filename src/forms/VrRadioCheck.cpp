@@ -359,7 +359,7 @@ void TVrCheckBox::WndProc(TMessage& M) {
     case CM_HINTSHOW: {
       auto* info = reinterpret_cast<THintInfo*>(M.LParam);
       if (!info || !info->HintStr) break;
-      const TPoint p = ScreenToClient(info->CursorPos);
+      const TPoint p = info->CursorPos;  // already in the control's client coordinates
       std::vector<THtmlBlock*> blocs;
       std::vector<THtmlInLine*> enLigne;
       FDocument->GetContentsAt(p, blocs, enLigne);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "graphics/VrCouleurs.h"
 #include "graphics/VrDPI.h"
 #include "graphics/VrDrawSarpFont.h"
 #include "graphics/VrJeuxCouleurs.h"
@@ -16,6 +17,7 @@
 namespace {
 constexpr TColor KFondSelection = 0x00E47501;
 constexpr TColor KFondSurligne = 0x00E6D8AD;  // light blue
+constexpr double KContrasteLisible = 4.5;
 const std::string KGlypheEffacer = "\xEE\xA6\x8A";  // U+E98A
 
 bool EstBlanc(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
@@ -571,7 +573,7 @@ void TVrListBoxForm::Afficher() {
     for (int k = 0; k < lignes; ++k) largeur = std::max(largeur, c.TextWidth(FListe->Element(k)) + 2 * marge);
   }
   if (lignes > s.MaxResults) largeur += TVrListBox::LargeurBarreDefilement();
-  const TRect travail = TSystemeFenetres::Courant()->ZoneTravail();
+  const TRect travail = TSystemeFenetres::Courant()->ZoneTravailPres(RectTaille(o.X, o.Y, s.Width(), s.Height()));
   const int dessus = o.Y - travail.Top;
   const int dessous = travail.Bottom - haut;
   hauteur = std::min(hauteur, std::max(dessus, dessous));
@@ -658,8 +660,10 @@ void TVrListBoxForm::DessinerLigne(TVrListBox* AListe, int ALigne, const TRect& 
     }
   }
   const int y = R.Top + (R.Height() - c.TextHeight("0")) / 2;
+  std::vector<std::pair<int, int>> plages;
+  std::vector<int> positions;
   if (!choisi && s.HighLightWords) {
-    const std::vector<int> positions = c.PositionsCaracteres(texte);
+    positions = c.PositionsCaracteres(texte);
     const int h = c.TextHeight("0");
     for (const auto& [debut, fin] : PlagesSurlignees(ALigne)) {
       if (debut >= static_cast<int>(positions.size())) continue;
@@ -667,10 +671,34 @@ void TVrListBoxForm::DessinerLigne(TVrListBox* AListe, int ALigne, const TRect& 
       const int xf = positions[static_cast<size_t>(std::min<int>(fin, static_cast<int>(positions.size()) - 1))];
       c.Brush.Color = KFondSurligne;
       c.FillRect(Rect(x + xd, y, x + xf, y + h));
+      plages.emplace_back(debut, fin);
     }
   }
   c.Brush.Style = TBrushStyle::bsClear;
-  c.TextOut(x, y, texte);
+  const TColor couleurTexte = c.Font.Color;
+  if (plages.empty() || RapportContraste(couleurTexte, KFondSurligne) >= KContrasteLisible) {
+    c.TextOut(x, y, texte);
+    return;
+  }
+  // The dark theme's light text does not read on the light blue: the highlighted characters take
+  // the colour that does, the others keep the theme's.
+  const std::u16string u = VersUtf16(texte);
+  const int n = static_cast<int>(u.size());
+  const TColor couleurSurligne = CouleurTexteContrastee(KFondSurligne);
+  auto morceau = [&](int ADebut, int AFin, TColor ACouleur) {
+    if (AFin <= ADebut) return;
+    c.Font.Color = ACouleur;
+    c.TextOut(x + positions[static_cast<size_t>(ADebut)], y, DepuisUtf16(u.substr(static_cast<size_t>(ADebut), static_cast<size_t>(AFin - ADebut))));
+  };
+  int courant = 0;
+  for (const auto& [debut, fin] : plages) {
+    const int d = std::clamp(debut, courant, n), f = std::clamp(fin, d, n);
+    morceau(courant, d, couleurTexte);
+    morceau(d, f, couleurSurligne);
+    courant = f;
+  }
+  morceau(courant, n, couleurTexte);
+  c.Font.Color = couleurTexte;
 }
 
 // ---- the edit ----

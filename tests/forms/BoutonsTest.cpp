@@ -210,6 +210,44 @@ TEST_F(BoutonsTest, SizingFollowsTheContent) {
   EXPECT_FALSE(p->ImageSource()->Empty());
 }
 
+// At twice the resolution a button sizes itself to its content again: a glyph button is twice
+// as big, a picture button as big as its picture with its face, a caption beside the glyph as wide
+// as the caption is at that resolution.
+TEST_F(BoutonsTest, AtTwiceTheResolutionAButtonSizesItselfToItsContentAgain) {
+  auto* g = Bouton(20, 20);
+  RecenserPng("BOUTONTEST2X", TImage(24, 16, clBlue));
+  auto* p = new TVrFlatBoutonImage(Principale);
+  p->SetParent(Principale);
+  p->ButtonStates = bs1Etat;
+  p->SetImageRessource("BOUTONTEST2X");
+  auto* l = Bouton(20, 60);
+  l->CaptionLayout = ftlRight;
+  l->CaptionLineCount = 1;
+  l->SetCaption("Ajouter un client");
+  E.Pilote.JusquAuRepos();
+  const auto bleus = [&] {
+    const TImage i = E.Pilote.Image(Principale->Fenetre().Id());
+    const TRect r = p->BoundsRect();
+    int n = 0;
+    for (int y = r.Top; y < r.Bottom; ++y)
+      for (int x = r.Left; x < r.Right; ++x) n += i.Couleur(x, y) == clBlue;
+    return n;
+  };
+  const int pAvant = p->Width(), bleusAvant = bleus();
+  ASSERT_GT(bleusAvant, 0);
+  Principale->ChangerResolution(192);
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(g->Width(), 40);
+  EXPECT_EQ(g->Height(), 40);
+  // The picture is made again at the new resolution: twice as high and wide, as its button.
+  EXPECT_EQ(p->Width(), 2 * pAvant);
+  EXPECT_GE(bleus(), 3 * bleusAvant);
+  // The caption's button is as wide as its content measures at this resolution.
+  const int largeur = l->Width();
+  l->AjusterTaille();
+  EXPECT_EQ(l->Width(), largeur) << "the caption is cut";
+}
+
 TEST_F(BoutonsTest, ACaptionOnTheLeftPutsTheImageAtTheRightEdge) {
   auto* b = Bouton(20, 20);
   b->SetAutosize(false);
@@ -438,6 +476,19 @@ TEST_F(BoutonsTest, AReleaseFarFromItsPressIsNoCaptionClick) {
   E.Pilote.Relacher(TEcranVirtuel::Ecran(*c, t.Left + 30, y), TBoutonSouris::mbRight);
   EXPECT_EQ(noeuds, 1);
   EXPECT_FALSE(c->Checked());
+}
+
+// A caption's title becomes the hint over the words that carry it.
+TEST_F(BoutonsTest, ATitleInTheCaptionIsTheHintOverItsWords) {
+  auto* c = Case<TVrCheckBox>("Garder <span title=\"Le mot de passe reste sur ce poste\">le mot de passe</span>", 20);
+  c->SetHTMLCaption(true);
+  c->ShowHint = true;
+  E.Pilote.JusquAuRepos();
+  const TRect t = c->RectTexte();
+  E.Pilote.Deplacer(TEcranVirtuel::Ecran(*c, t.Right - 12, (t.Top + t.Bottom) / 2));
+  E.Pilote.Avancer(600);
+  EXPECT_TRUE(Application().HintVisible());
+  EXPECT_EQ(Application().HintCourant(), "Le mot de passe reste sur ce poste");
 }
 
 // ---- pictures ----

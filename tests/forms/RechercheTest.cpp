@@ -6,6 +6,7 @@
 #include "EnvironnementFormes.h"
 #include "forms/VrSmartSearch.h"
 #include "graphics/ReferencesImages.h"
+#include "graphics/VrCouleurs.h"
 #include "graphics/VrJeuxCouleurs.h"
 
 class RechercheTest : public FormesCouleursTest {
@@ -279,6 +280,22 @@ TEST_F(RechercheTest, ADropDownWithoutRoomBelowOpensAboveWithinTheLargerRoom) {
   EXPECT_EQ(d.Height(), 8 * 16 + 2);
 }
 
+// On a second, taller monitor the drop-down has room under the edit: it opens there, not above
+// as if it passed the primary monitor's bottom.
+TEST_F(RechercheTest, OnASecondMonitorTheDropDownOpensBelowTheEdit) {
+  E.Systeme.SetMoniteurs({Rect(0, 0, 1024, 768), Rect(1024, 0, 2048, 1200)});
+  Principale->SetBounds(1100, 700, 400, 300);
+  for (int i = 0; i < 8; ++i) S->AjouterEntree("Rennes " + std::to_string(i), nullptr);
+  E.Pilote.JusquAuRepos();
+  Taper("rennes");
+  ASSERT_TRUE(S->DropDown().Visible());
+  const TRect d = S->DropDown().Fenetre().BoundsRect();
+  const TPoint o = S->ClientToScreen({0, 0});
+  EXPECT_EQ(d.Top, o.Y + S->Height() - 1);
+  EXPECT_EQ(d.Left, o.X - 2);
+  E.Systeme.SetMoniteurs({});
+}
+
 TEST_F(RechercheTest, TwentyRowsShowEightWithAScrollBarAndPageDownMovesEight) {
   S->SearchDepth = TVrSmartSearch::sdCustom;
   for (int i = 0; i < 20; ++i) S->AjouterEntree("Ville " + std::to_string(i), nullptr);
@@ -307,6 +324,33 @@ TEST_F(RechercheTest, AutoCompleteKeepsTheTypedTextAndEndsTheWord) {
   EXPECT_EQ(S->ObjetSelectionne(), S->DropDown().Entrees()[1].Objet);  // Toulon ranks first
   E.Pilote.Touche(VK_RETURN);
   EXPECT_EQ(S->Text(), "toul ");
+}
+
+// In the dark theme the highlighted characters are drawn in dark text on their light blue, not
+// in the theme's white, which does not read on it.
+TEST_F(RechercheTest, HighlightedCharactersReadOnTheirLightBlueInTheDarkTheme) {
+  Skin()->SetThemeSombre(true);
+  Entrees({"Hébergement Lyon", "Lyonnaise des eaux"});
+  Taper("lyon");
+  ASSERT_TRUE(S->DropDown().Visible());
+  E.Pilote.JusquAuRepos();
+  const TImage i = E.Pilote.Image(S->DropDown().Fenetre().Fenetre().Id());
+  // On each pixel row, between the first and the last light blue pixel of the one highlighted
+  // word of a row, the glyphs' pixels are dark.
+  int bleus = 0, sombres = 0;
+  for (int y = 0; y < i.Height(); ++y) {
+    int premier = -1, dernier = -1;
+    for (int x = 0; x < i.Width(); ++x)
+      if (i.Couleur(x, y) == 0x00E6D8AD) {
+        if (premier < 0) premier = x;
+        dernier = x;
+        ++bleus;
+      }
+    for (int x = premier + 1; premier >= 0 && x < dernier; ++x)
+      if (LuminanceRelative(i.Couleur(x, y)) < 0.05) ++sombres;
+  }
+  EXPECT_GT(bleus, 0);
+  EXPECT_GT(sombres, 10);
 }
 
 class ImagesRechercheTest : public RechercheTest, public ::testing::WithParamInterface<bool> {};

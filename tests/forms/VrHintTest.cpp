@@ -8,6 +8,7 @@
 #include "EnvironnementFormes.h"
 #include "forms/Theme.h"
 #include "forms/VrComCtrls.h"
+#include "forms/VrHTMLViewer.h"
 #include "forms/VrHint.h"
 #include "graphics/ReferencesImages.h"
 #include "graphics/VrDPI.h"
@@ -77,6 +78,20 @@ TEST_F(HintTest, AHintTallerThanTheWorkAreaIsCutAndMarked) {
   EXPECT_TRUE(Hint->CoupeEnHauteur());
   const TImage& im = Hint->Image();
   EXPECT_EQ(im.Couleur(55, im.Height() - 4), ThemeCourant().Couleur("bulle.coupure"));
+}
+
+// An HTML hint ends under its last line: the layout's spacing after that line is taken off, so
+// the band under the text is no deeper than the plain hints' margin.
+TEST_F(HintTest, AnHtmlHintEndsUnderItsLastLine) {
+  Hint->CalcHintRect(300, std::string(KMarqueurContenuHtml) + "[200]Valable pour le serveur");
+  const TImage& im = Hint->Image();
+  const TColor fond = ThemeCourant().Couleur("bulle.fond");
+  int derniere = -1;
+  for (int y = 0; y < im.Height(); ++y)
+    for (int x = 0; x < im.Width(); ++x)
+      if (im.Couleur(x, y) != fond) derniere = y;
+  ASSERT_GE(derniere, 0);
+  EXPECT_LE(im.Height() - 1 - derniere, 2) << im.Height();
 }
 
 struct CasFond {
@@ -175,6 +190,78 @@ TEST_F(HintTest, AReadOnlyEditShowsItsTipOnItsRightAndClosesIt) {
   EXPECT_GT(edit->FenetreInfoTip()->Left(), edit->ClientToScreen({edit->Width(), 0}).X);
   E.Pilote.Avancer(6000);
   EXPECT_EQ(edit->FenetreInfoTip(), nullptr);
+}
+
+// The visible hint window of the application, if any.
+TVrHintCommun* HintAffiche() {
+  for (TForm* f : Application().Formes())
+    if (auto* h = dynamic_cast<TVrHintCommun*>(f); h && h->Visible()) return h;
+  return nullptr;
+}
+
+// The HTML viewer asking the hint of the element under the pointer (its drawing zone's hint
+// handler) gives the hint window the hint colour, white; the window shows it where the hint's text
+// reads on it (the light theme) and the theme's hint background elsewhere (the dark theme's white
+// text), never light text on white.
+struct CasCouleurHint {
+  const char* Nom;
+  bool Sombre;
+  TColor Interieur;
+};
+
+class CouleurHintTest : public HintTest, public ::testing::WithParamInterface<CasCouleurHint> {};
+
+TEST_P(CouleurHintTest, AViewersHintIsWhiteWhereItsTextReadsOnIt) {
+  Skin()->SetThemeSombre(GetParam().Sombre);
+  EXPECT_EQ(Application().HintColor, clWhite);
+  auto* v = new TVrHTMLViewer(Principale);
+  v->SetParent(Principale);
+  v->SetBounds(10, 10, 300, 100);
+  v->ShowHint = true;
+  v->SetHTML("<p><span title=\"Case du calendrier\">survolez-moi</span></p>");
+  E.Pilote.JusquAuRepos();
+  const THtmlContent* texte = nullptr;
+  for (THtmlContent* n : v->Document().FlatChildNodes())
+    if (!texte && v->Document().TestInLineType(n, EnsembleInLines({hiText})) && !n->Rects().empty()) texte = n;
+  ASSERT_NE(texte, nullptr);
+  const TRect r = texte->Rects().front();
+  E.Pilote.Deplacer(TEcranVirtuel::Ecran(*v, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+  E.Pilote.Avancer(600);
+  E.Pilote.JusquAuRepos();
+  ASSERT_EQ(Application().HintCourant(), "Case du calendrier");
+  TVrHintCommun* h = HintAffiche();
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(h->Color(), clWhite);
+  const TImage i = E.Pilote.Image(h->Fenetre().Id());
+  EXPECT_EQ(i.Couleur(1, 1), GetParam().Interieur);
+  EXPECT_EQ(i.Couleur(i.Width() - 2, i.Height() - 2), GetParam().Interieur);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hints, CouleurHintTest,
+                         ::testing::Values(CasCouleurHint{"LightIsWhite", false, 0x00FFFFFF},
+                                           CasCouleurHint{"DarkIsBlack", true, 0}),
+                         testsolvard::NomDuCas());
+
+// On a second, taller monitor a hint has room at the pointer: it is placed there, and not moved
+// up and to the left as if it passed the primary monitor's edges.
+TEST_F(HintTest, OnASecondMonitorAHintStaysBelowThePointer) {
+  E.Systeme.SetMoniteurs({Rect(0, 0, 1024, 768), Rect(1024, 0, 2048, 1200)});
+  Principale->SetBounds(1100, 800, 400, 300);
+  auto* edit = new TVrEdit(Principale);
+  edit->SetParent(Principale);
+  edit->SetBounds(10, 10, 100, 20);
+  edit->Hint = "Adresse du serveur";
+  edit->ShowHint = true;
+  E.Pilote.JusquAuRepos();
+  const TPoint p = TEcranVirtuel::Centre(*edit);
+  E.Pilote.Deplacer(p);
+  E.Pilote.Avancer(600);
+  E.Pilote.JusquAuRepos();
+  TVrHintCommun* h = HintAffiche();
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(h->Left(), p.X);
+  EXPECT_GT(h->Top(), p.Y);
+  E.Systeme.SetMoniteurs({});
 }
 
 struct CasImageHint {

@@ -104,6 +104,19 @@ TEST_F(PopupSkinTest, TheEventsFrameTheOpeningAndTheChoiceComesBetween) {
   EXPECT_EQ(Journal, (std::vector<std::string>{"avant", "Copier", "fermé"}));
 }
 
+// A command that frees its menu (its window closes) ends the popup without touching the menu.
+TEST_F(PopupSkinTest, ACommandThatFreesItsMenuEndsThePopupCleanly) {
+  Menu->AjouterItem("&Fermer", [this](TComponent*) {
+    Journal.push_back("Fermer");
+    delete Menu;
+    Menu = nullptr;
+  });
+  Menu->OnPopupClosed = [this](TComponent*) { Journal.push_back("fermé"); };
+  OuvrirPuis([this] { E.Pilote.Taper("f"); });
+  EXPECT_EQ(Journal, (std::vector<std::string>{"Fermer"}));
+  EXPECT_EQ(Menu, nullptr);
+}
+
 TEST_F(PopupSkinTest, TheHtmlTableDescribesTheTree) {
   EXPECT_EQ(Menu->EnTableHTML(), "");
   TDrawMenuItem* fichier = Menu->AjouterItem("&Fichier <1>", nullptr);

@@ -245,6 +245,7 @@ void TApplication::MontrerHint() {
   info.CursorPos = c->ScreenToClient(Systeme().PositionSouris());
   info.HintStr = &texte;
   info.HideTimeout = HintHidePause;
+  info.HintColor = HintColor;
   if (c->Perform(CM_HINTSHOW, 0, reinterpret_cast<intptr_t>(&info)) != 0 || texte.empty()) return;
   bool montrer = true;
   if (OnShowHint) OnShowHint(texte, montrer, info);
@@ -254,6 +255,7 @@ void TApplication::MontrerHint() {
     FFenetreHint.reset(fabrique(nullptr));
     FFabriqueHint = fabrique;
   }
+  FFenetreHint->SetColor(info.HintColor);
   TRect r = FFenetreHint->CalcHintRect(info.HintMaxWidth > 0 ? info.HintMaxWidth : 300, texte);
   if (r.IsEmpty()) return;
   FHintTexte = texte;

@@ -70,6 +70,8 @@ class TApplication : public TComponent {
   int HintPause = 500;
   int HintShortPause = 50;
   int HintHidePause = 2500;
+  // The colour a hint window is given before it shows (THintInfo::HintColor starts as it).
+  TColor HintColor = clInfoBk;
   const std::string& HintCourant() const { return FHintTexte; }
   // May change a hint's text, refuse it (CanShow false) or name its window class.
   std::function<void(std::string& HintStr, bool& CanShow, THintInfo& HintInfo)> OnShowHint;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/canvas/Couleur.h"
 #include "platform/canvas/Geometrie.h"
 
 struct TMessage {
@@ -116,6 +117,7 @@ struct THintInfo {
   int HideTimeout = 0;
   TFabriqueFenetreHint HintWindowClass = nullptr;  // the default window when null
   int HintMaxWidth = 0;                             // 300 pixels when 0
+  TColor HintColor = clInfoBk;                      // the window's colour; the application's HintColor
 };
 
 // Files dragged from the desktop over a control (LParam points to a TGlisserFichiers, Point in the
