@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "forms/VrMerePatience.h"
+#include "forms/VrMessagesAvecDelai.h"
+#include "forms/VrUtilitairesAffichage.h"
 #include "forms/VrMessagesNCheckBox.h"
 #include "platform/canvas/CanvasCairo.h"
 #include "platform/ui/Application.h"
@@ -28,11 +30,11 @@ void ElargirAuTexte(TVrCustomBoiteDeDialogue* ADialogue, const std::string& ATex
     if (fin == std::string::npos) fin = ATexte.size();
     std::string ligne = ATexte.substr(debut, fin - debut);
     if (!ligne.empty() && ligne.back() == '\r') ligne.pop_back();
-    w = std::max(w, LargeurTexteSelonPolice(police, ligne) + 30);
+    w = std::max(w, TVrRetaillageObjet::LargeurTexteSelonPolice(police, ligne) + 30);
     debut = fin + 1;
   }
   police.Style = fsBold;
-  w = std::max(w, LargeurTexteSelonPolice(police, ATitre) + 30);
+  w = std::max(w, TVrRetaillageObjet::LargeurTexteSelonPolice(police, ATitre) + 30);
   ADialogue->SetTailleContenu(w, ADialogue->Contenu()->Height());
 }
 
@@ -134,9 +136,9 @@ int32_t TGestionMessageSimpleSkin::AfficherMessageAvecDelai(const std::string& A
     return Montrer(ADialogue, AAttendre);
   };
   switch (AGenre) {
-    case 0: case 3: return avecDelai(new TVrInformationNCheckBox(proprietaire, 0));
-    case 1: return avecDelai(new TVrConfirmationNCheckBox(proprietaire, boutons));
-    case GenreMessageErreur: return avecDelai(new TVrErreurNCheckBox(proprietaire));
-    default: return avecDelai(new TVrSkinBoiteDeDialogueNCheckBox(proprietaire, boutons, ATitre));
+    case 0: case 3: return avecDelai(new TVrInformationNCheckBoxAvecDelai(proprietaire, 0));
+    case 1: return avecDelai(new TVrConfirmationNCheckBoxAvecDelai(proprietaire, boutons));
+    case GenreMessageErreur: return avecDelai(new TVrErreurNCheckBoxAvecDelai(proprietaire));
+    default: return avecDelai(new TVrSkinBoiteDeDialogueNCheckBoxAvecDelai(proprietaire, boutons, ATitre));
   }
 }

@@ -4,7 +4,6 @@
 
 #include "forms/NotificationsBarreTaches.h"
 
-#include "platform/canvas/CanvasCairo.h"
 #include "platform/ui/Application.h"
 
 void TDesactivateurFenetres::Desactiver() {
@@ -207,11 +206,4 @@ void TVrMerePatience::Progresser(int APas, int AExtra) {
 
 void TVrMerePatience::SetSablier(bool AActif) {
   if (TApplication* a = ApplicationSiCreee()) a->SetCurseurGlobal(AActif ? crHourGlass : crDefault);
-}
-
-int LargeurTexteSelonPolice(const TFont& APolice, const std::string& ATexte) {
-  TImage i(1, 1);
-  TCanvasImage c(i);
-  c.Font = APolice;
-  return c.TextExtent(ATexte).cx;
 }

@@ -57,9 +57,6 @@ class IProgressable {
   virtual void SetSablier(bool AActif) = 0;
 };
 
-// The width in pixels of a text in a font.
-int LargeurTexteSelonPolice(const TFont& APolice, const std::string& ATexte);
-
 class IFabriqueMerePatience {
  public:
   virtual ~IFabriqueMerePatience() = default;

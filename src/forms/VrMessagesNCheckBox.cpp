@@ -214,19 +214,3 @@ void TVrCustomNCheckBox::AjouterUnBouton(const std::string& ATitre, const std::s
   Inserer(ANom.empty() ? ATitre : ANom, b, APosition);
 }
 
-void TVrCustomDelai::SetDelai(uint32_t AMs) {
-  if (AMs == 0) {
-    FTimer.reset();
-    return;
-  }
-  if (!FTimer) {
-    FTimer = std::make_unique<TTimer>();
-    FTimer->OnTimer = [this] { Expirer(); };
-  }
-  FTimer->SetInterval(AMs);
-  FTimer->SetEnabled(true);
-}
-
-void TVrCustomDelai::Expirer() {
-  if (FForme->Modal()) FForme->Close();
-}

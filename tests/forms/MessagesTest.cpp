@@ -7,6 +7,7 @@
 #include "EnvironnementFormes.h"
 #include "core/I_MessageSimple.h"
 #include "core/ProcessusExterne.h"
+#include "forms/VrMessagesAvecDelai.h"
 #include "forms/VrMessagesNCheckBox.h"
 #include "platform/rtl/ResourceString.h"
 
@@ -341,6 +342,31 @@ TEST_F(FormesTest, AMessageWithADelayClosesByItselfAndAnswersZero) {
     E.Pilote.Avancer(2);
   });
   EXPECT_EQ(GetGestionMessageSimple()->AfficherMessageAvecDelai("Bientôt fermé", "Titre", 5000, 1, 3, true, false, false), mrNone);
+}
+
+// The delay belongs to the boxes asked for with one: each kind of box then carries its delay,
+// started before the box shows; a box asked for without one has none.
+TEST_F(FormesTest, OnlyTheBoxesAskedForWithADelayCarryOneStartedBeforeTheyShow) {
+  for (const uint8_t genre : {uint8_t{0}, uint8_t{1}, uint8_t{2}, uint8_t{GenreMessageErreur}}) {
+    uint32_t delai = 0;
+    bool vu = false;
+    Ensuite([&] {
+      auto* d = dynamic_cast<IDelai*>(Dessus());
+      vu = d != nullptr;
+      if (d) delai = d->GetDelai();
+      E.Pilote.Touche(VK_ESCAPE);
+    });
+    (void)GetGestionMessageSimple()->AfficherMessageAvecDelai("Bientôt fermé", "Titre", 7000, genre, 3, true, false, false);
+    EXPECT_TRUE(vu) << int(genre);
+    EXPECT_EQ(delai, 7000u) << int(genre);
+  }
+  bool avecDelai = true;
+  Ensuite([&] {
+    avecDelai = dynamic_cast<IDelai*>(Dessus()) != nullptr;
+    E.Pilote.Touche(VK_ESCAPE);
+  });
+  (void)DemanderConfirmationSimple("Continuer ?", "Question");
+  EXPECT_FALSE(avecDelai);
 }
 
 TEST_F(FormesTest, CheckBoxesAddedAtPositionZeroComeInReverseOrder) {
