@@ -88,37 +88,40 @@ int32_t TGestionMessageSimpleSkin::AfficherMessage(bool AAfficher, const std::st
     contenu->SetAlign(align);
     return r;
   }
+  // The width comes before the texts, so that the body lays its text out at that width.
+  auto remplir = [&](auto* ADialogue) {
+    if (AEnAttente)
+      if (auto* e = dynamic_cast<IGestionEmpilable*>(ADialogue)) e->SetEnAttente(true);
+    if (ALargeurSelonTexte) ElargirAuTexte(ADialogue, ATexte, ATitre);
+    return ADialogue;
+  };
   TVrCustomBoiteDeDialogue* d = nullptr;
   switch (AGenre) {
     case 0: case 3: {
       auto* i = new TVrInformationNCheckBox(proprietaire, 0);
-      if (AEnAttente) i->SetEnAttente(true);
-      Remplir(i, AGenre, ATexte, ATitre, AOptions);
+      Remplir(remplir(i), AGenre, ATexte, ATitre, AOptions);
       d = i;
       break;
     }
     case GenreMessageErreur: {
       auto* e = new TVrErreurNCheckBox(proprietaire);
-      if (AEnAttente) e->SetEnAttente(true);
-      Remplir(e, AGenre, ATexte, ATitre, AOptions);
+      Remplir(remplir(e), AGenre, ATexte, ATitre, AOptions);
       d = e;
       break;
     }
     case 1: {
       auto* c = new TVrConfirmationNCheckBox(proprietaire, boutons);
-      if (AEnAttente) c->SetEnAttente(true);
-      Remplir(c, AGenre, ATexte, ATitre, AOptions);
+      Remplir(remplir(c), AGenre, ATexte, ATitre, AOptions);
       d = c;
       break;
     }
     default: {
       auto* g = new TVrSkinBoiteDeDialogueNCheckBox(proprietaire, boutons, ATitre);
-      Remplir(g, AGenre, ATexte, ATitre, AOptions);
+      Remplir(remplir(g), AGenre, ATexte, ATitre, AOptions);
       d = g;
       break;
     }
   }
-  if (ALargeurSelonTexte) ElargirAuTexte(d, ATexte, ATitre);
   return Montrer(d, AAttendre);
 }
 

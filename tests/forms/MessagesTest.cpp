@@ -185,6 +185,28 @@ TEST_F(FormesTest, CtrlCCopiesTheSelectionTheContentShowsWhileTheFocusIsOnAButto
   EXPECT_EQ(E.Systeme.LirePressePapiers(), "https://console.solvard.test/connexion?jeton=abc");
 }
 
+// A box as wide as its longest line lays its text out at that width: the line stays whole.
+TEST_F(FormesTest, ABoxWidenedToItsTextLaysTheTextOutAtThatWidth) {
+  const std::string ligne = "Le certificat de ce poste a été renouvelé et installé dans le magasin de l'utilisateur courant.";
+  int largeurCadre = 0, largeurCorps = 0, hauteurCorps = 0, hauteurUneLigne = 0;
+  Ensuite([&] {
+    TFrameNCheckBox* f = Corps(Dessus());
+    largeurCadre = f->Width();
+    largeurCorps = f->HTMLViewer->Width();
+    hauteurCorps = f->HTMLViewer->Height();
+    E.Pilote.Touche(VK_ESCAPE);
+  });
+  AfficherMessageSimple(true, ligne, "", 2, 8, nullptr, true, true, false, false);
+  Ensuite([&] {
+    hauteurUneLigne = Corps(Dessus())->HTMLViewer->Height();
+    E.Pilote.Touche(VK_ESCAPE);
+  });
+  AfficherMessageSimple(true, "Court", "", 2, 8, nullptr, true, true, false, false);
+  EXPECT_GT(largeurCadre, TFrameNCheckBox::KLargeurConception);
+  EXPECT_EQ(largeurCorps, largeurCadre - 15);
+  EXPECT_EQ(hauteurCorps, hauteurUneLigne);
+}
+
 TEST_F(FormesTest, UserTextIsEscapedUnlessMarkedAsHtml) {
   std::string corps, corpsHtml;
   Ensuite([&] {
