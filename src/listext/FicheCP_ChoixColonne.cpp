@@ -5,6 +5,7 @@
 #include "core/Comparaisons_TypesCommuns.h"
 #include "core/I_MessageSimple.h"
 #include "forms/Theme.h"
+#include "forms/VrUtilitairesControles.h"
 #include "graphics/I_GestionCacheImages.h"
 #include "html/VrHTMLUtils.h"
 #include "listext/AjusterGridPanel.h"
@@ -481,7 +482,12 @@ void TFicheCPChoixColonne::DefinirActionLargeursParDefaut(std::function<void()> 
 void TFicheCPChoixColonne::DefinirDecorateur(const IPtr<IDecorateurChoixColonne>& ADecorateur) {
   if (!ADecorateur) return;
   FDecorateur = ADecorateur;
-  if (TControl* c = FDecorateur->GetControle()) c->SetParent(this);
+  if (TControl* c = FDecorateur->GetControle()) {
+    c->SetParent(this);
+    // Beside its neighbour: just above the footer, or just below the grouping box.
+    if (c->Align() == TAlign::alBottom) (void)AjusterTailleAuContenu({PanelPiedDePage, c});
+    else if (c->Align() == TAlign::alTop) (void)AjusterTailleAuContenu({GB_DefinitionCumul, c});
+  }
   if (FDecorateur->AvecNotification())
     FSurModification = [this] {
       std::vector<std::string> noms;
