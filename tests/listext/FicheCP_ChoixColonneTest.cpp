@@ -254,7 +254,11 @@ TEST_F(FicheCPChoixColonneTest, GeneratedColumnsComeAndGoWithTheirNumber) {
   ASSERT_NE(d->Combos[0], nullptr);
   EXPECT_EQ(d->Combos[1], nullptr) << "a source without a label gets no row";
   EXPECT_EQ(d->Combos[0]->Items(), (VS{"0", "1", "2", "3"}));
-  EXPECT_EQ(d->ZoneDynamique()->Height(), d->Combos[0]->Height() + 5);
+  // A row with its margins: 5 pixels above, the default below; its combo 5 pixels after its label.
+  EXPECT_EQ(d->ZoneDynamique()->Height(), 5 + d->Combos[0]->Height() + TMargins{}.Bottom);
+  const TControl* libelle = d->Combos[0]->Parent()->Controls(0);
+  EXPECT_EQ(d->Combos[0]->Left(), libelle->Left() + libelle->Width() + 5);
+  EXPECT_EQ(d->Combos[0]->Parent()->Top(), 5);
   d->Initialiser(ColonnesVentes(), 8, "Liste", true, 0, 0, false);
   d->ChangerValeur(0, 2);
   VS affichees, noms;
