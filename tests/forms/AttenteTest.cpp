@@ -6,6 +6,7 @@
 #include "VerificationsTest.h"
 #include "EnvironnementFormes.h"
 #include "forms/VrFichePatience.h"
+#include "forms/VrUtilitairesAffichage.h"
 #include "ipc/FabriqueProgression.h"
 
 namespace {
@@ -104,6 +105,11 @@ TEST_F(FormesTest, TheInterruptButtonsRowIsAtTheBottomAndTheLightWindowIsFramedI
   EXPECT_EQ(rangee, Rect(62, 256, 218, 278));
   EXPECT_EQ(w->BoutonInterrompre()->Parent(), w->PanelPlaceBoutonStatique);
   EXPECT_EQ(w->BoutonInterrompre()->BoundsRect(), Rect(0, 0, 156, 22));
+  // Where the button and the window stand on the screen, as the factory tells the window's.
+  const TPoint coin = w->PanelPlaceBoutonStatique->ClientToScreen({0, 0});
+  EXPECT_EQ(PositionEcranControle(*w->BoutonInterrompre()), Rect(coin.X, coin.Y, coin.X + 156, coin.Y + 22));
+  const TRectanglePatience r = f.GetScreenRect(KId1);
+  EXPECT_EQ(Rect(r.Left, r.Top, r.Right, r.Bottom), PositionEcranControle(*w));
   const TImage image = E.Pilote.Image(w->Fenetre().Id());
   EXPECT_EQ(image.Couleur(0, 0), CouleursNeutres[8]);
   EXPECT_EQ(image.Couleur(w->ClientRect().Width() - 1, w->ClientRect().Height() / 2), CouleursNeutres[8]);
