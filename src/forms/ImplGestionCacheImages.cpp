@@ -63,7 +63,7 @@ void TGestionCacheImages::AjouterTraitement(const std::string& ACle, IPtr<ITrait
   FTraitements.emplace(ACle, std::move(ATraitement));
 }
 
-void TGestionCacheImages::OublierVariantesDaltonien() {
+void TGestionCacheImages::PurgerImagesDaltoniennes() {
   for (auto it = FCache.begin(); it != FCache.end();) {
     if (ExisteVarianteDaltonien(it->first.first)) {
       FNoms.erase(it->second.get());

@@ -24,7 +24,7 @@ class TGestionCacheImages : public TObjetInterfacable, public IGestionCacheImage
   void AjouterTraitement(const std::string& ACle, IPtr<ITraitementImage> ATraitement) override;
   std::string CleImage(const std::string& ANom) override;
   // Forgets the cached images that have a colour-blind variant (reloaded at the next Image).
-  void OublierVariantesDaltonien() override;
+  void PurgerImagesDaltoniennes() override;
   std::string NomRessourceImage(const TImage& AImage) override;
   // The text that stands for an image from Image ("X" for a check mark); empty when none.
   std::string TexteRemplacement(const TVrPngImage* AImage) const;

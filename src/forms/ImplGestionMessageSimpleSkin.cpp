@@ -5,6 +5,8 @@
 
 #include "core/Texte.h"
 #include "forms/VrMerePatience.h"
+#include "forms/VrMessagesAvecDelai.h"
+#include "forms/VrUtilitairesAffichage.h"
 #include "forms/VrMessagesNCheckBox.h"
 #include "graphics/VrJeuxCouleurs.h"
 #include "platform/canvas/CanvasCairo.h"
@@ -30,11 +32,11 @@ void ElargirAuTexte(TVrCustomBoiteDeDialogue* ADialogue, const std::string& ATex
   while (debut <= texte.size()) {
     size_t fin = texte.find('\n', debut);
     if (fin == std::string::npos) fin = texte.size();
-    w = std::max(w, LargeurTexteSelonPolice(police, texte.substr(debut, fin - debut)) + 30);
+    w = std::max(w, TVrRetaillageObjet::LargeurTexteSelonPolice(police, texte.substr(debut, fin - debut)) + 30);
     debut = fin + 1;
   }
   police.Style = fsBold;
-  w = std::max(w, LargeurTexteSelonPolice(police, ATitre) + 30);
+  w = std::max(w, TVrRetaillageObjet::LargeurTexteSelonPolice(police, ATitre) + 30);
   ADialogue->SetTailleContenu(w, ADialogue->Contenu()->Height());
 }
 
@@ -88,37 +90,40 @@ int32_t TGestionMessageSimpleSkin::AfficherMessage(bool AAfficher, const std::st
     contenu->SetAlign(align);
     return r;
   }
+  // The width comes before the texts, so that the body lays its text out at that width.
+  auto remplir = [&](auto* ADialogue) {
+    if (AEnAttente)
+      if (auto* e = dynamic_cast<IGestionEmpilable*>(ADialogue)) e->SetEnAttente(true);
+    if (ALargeurSelonTexte) ElargirAuTexte(ADialogue, ATexte, ATitre);
+    return ADialogue;
+  };
   TVrCustomBoiteDeDialogue* d = nullptr;
   switch (AGenre) {
     case 0: case 3: {
       auto* i = new TVrInformationNCheckBox(proprietaire, 0);
-      if (AEnAttente) i->SetEnAttente(true);
-      Remplir(i, AGenre, ATexte, ATitre, AOptions);
+      Remplir(remplir(i), AGenre, ATexte, ATitre, AOptions);
       d = i;
       break;
     }
     case GenreMessageErreur: {
       auto* e = new TVrErreurNCheckBox(proprietaire);
-      if (AEnAttente) e->SetEnAttente(true);
-      Remplir(e, AGenre, ATexte, ATitre, AOptions);
+      Remplir(remplir(e), AGenre, ATexte, ATitre, AOptions);
       d = e;
       break;
     }
     case 1: {
       auto* c = new TVrConfirmationNCheckBox(proprietaire, boutons);
-      if (AEnAttente) c->SetEnAttente(true);
-      Remplir(c, AGenre, ATexte, ATitre, AOptions);
+      Remplir(remplir(c), AGenre, ATexte, ATitre, AOptions);
       d = c;
       break;
     }
     default: {
       auto* g = new TVrSkinBoiteDeDialogueNCheckBox(proprietaire, boutons, ATitre);
-      Remplir(g, AGenre, ATexte, ATitre, AOptions);
+      Remplir(remplir(g), AGenre, ATexte, ATitre, AOptions);
       d = g;
       break;
     }
   }
-  if (ALargeurSelonTexte) ElargirAuTexte(d, ATexte, ATitre);
   return Montrer(d, AAttendre);
 }
 
@@ -136,9 +141,9 @@ int32_t TGestionMessageSimpleSkin::AfficherMessageAvecDelai(const std::string& A
     return Montrer(ADialogue, AAttendre);
   };
   switch (AGenre) {
-    case 0: case 3: return avecDelai(new TVrInformationNCheckBox(proprietaire, 0));
-    case 1: return avecDelai(new TVrConfirmationNCheckBox(proprietaire, boutons));
-    case GenreMessageErreur: return avecDelai(new TVrErreurNCheckBox(proprietaire));
-    default: return avecDelai(new TVrSkinBoiteDeDialogueNCheckBox(proprietaire, boutons, ATitre));
+    case 0: case 3: return avecDelai(new TVrInformationNCheckBoxAvecDelai(proprietaire, 0));
+    case 1: return avecDelai(new TVrConfirmationNCheckBoxAvecDelai(proprietaire, boutons));
+    case GenreMessageErreur: return avecDelai(new TVrErreurNCheckBoxAvecDelai(proprietaire));
+    default: return avecDelai(new TVrSkinBoiteDeDialogueNCheckBoxAvecDelai(proprietaire, boutons, ATitre));
   }
 }

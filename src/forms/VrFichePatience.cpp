@@ -1,5 +1,6 @@
 #include "forms/VrFichePatience.h"
 
+#include "forms/VrUtilitairesAffichage.h"
 #include "ipc/FabriqueProgression.h"
 #include "platform/rtl/Exception.h"
 #include "platform/ui/Application.h"
@@ -103,7 +104,7 @@ void TFabriqueMerePatience::NettoyerInterruption(const TGUID& AIdentifiant) {
 TRectanglePatience TFabriqueMerePatience::GetScreenRect(const TGUID& AIdentifiant) {
   TVrMerePatience* f = Fenetre(AIdentifiant);
   if (!f) return {};
-  const TRect r = f->BoundsRect();
+  const TRect r = PositionEcranControle(*f);
   return {r.Left, r.Top, r.Right, r.Bottom};
 }
 

@@ -4,7 +4,6 @@
 
 #include "forms/NotificationsBarreTaches.h"
 
-#include "platform/canvas/CanvasCairo.h"
 #include "platform/ui/Application.h"
 
 void TDesactivateurFenetres::Desactiver() {
@@ -60,20 +59,37 @@ TVrMerePatience::TVrMerePatience(TComponent* AOwner, IPtr<IDesactivateurFenetres
   FLabelPatientez->SetCaption(LoadResString(VrMerePatience_RS_Patientez));
   FLabelPatientez->SetBounds(4, 234, 272, 16);
   FLabelPatientez->SetParent(this);
-  FPanelBouton = new TVrSkinPanel(this);
-  FPanelBouton->ParentBackground = true;
-  FPanelBouton->SetBounds(60, 252, 160, 24);
-  FPanelBouton->SetParent(this);
-  FBoutonInterrompre = new TVrButton(FPanelBouton);
+  // The button's row at the bottom, inside the form's padding.
+  PanelPlaceBoutonStatique = new TVrSkinPanel(this);
+  PanelPlaceBoutonStatique->ParentBackground = true;
+  PanelPlaceBoutonStatique->SetBounds(KPadding + 60, 280 - KPadding - 22, 280 - 2 * (KPadding + 60), 22);
+  PanelPlaceBoutonStatique->SetMargins({.Left = KPadding + 60, .Top = 0, .Right = KPadding + 60, .Bottom = KPadding});
+  PanelPlaceBoutonStatique->SetAlignWithMargins(true);
+  PanelPlaceBoutonStatique->SetAlign(TAlign::alBottom);
+  PanelPlaceBoutonStatique->SetParent(this);
+  FBoutonInterrompre = new TVrButton(PanelPlaceBoutonStatique);
   FBoutonInterrompre->SetCaption(LoadResString(VrMerePatience_RS_Interrompre));
-  FBoutonInterrompre->SetBounds(0, 0, 160, 24);
+  FBoutonInterrompre->SetBounds(0, 0, PanelPlaceBoutonStatique->Width(), 22);
+  FBoutonInterrompre->SetAlign(TAlign::alBottom);
   FBoutonInterrompre->TabStop = true;
-  FBoutonInterrompre->SetParent(FPanelBouton);
+  FBoutonInterrompre->SetParent(PanelPlaceBoutonStatique);
   FBoutonInterrompre->OnClick = [this](TControl*) { FInterrompu = true; };
   // The user moves the window by dragging any point of it, the gauge or the labels.
   const TMouseEvent deplacer = [this](TControl*, TBoutonSouris B, TShiftState, int, int) { DeplacerALaSouris(B); };
   for (TControl* c : std::initializer_list<TControl*>{this, FJauge, FLabelTitre, FLabelPatientez}) c->OnMouseDown = deplacer;
   Rafraichir();
+}
+
+void TVrMerePatience::Paint() {
+  TVrSkinForm::Paint();
+  // In the light theme the window is white with grey texts, and a line of that grey frames it. The dark
+  // theme keeps its own colours and frame, so that the gauge and its percentage (drawn in the
+  // theme's colours) stay readable on the window's background.
+  if (ThemeSombreActif()) return;
+  TCanvas& c = Canvas();
+  c.Brush.Style = TBrushStyle::bsSolid;
+  c.Brush.Color = KGrisTextes;
+  c.FrameRect(ClientRect());
 }
 
 TVrMerePatience::~TVrMerePatience() {
@@ -97,7 +113,7 @@ void TVrMerePatience::Rafraichir() {
     FJauge->JeuCouleur = {0xDEE3C1, 0xAEBF68, 0x738600, 0x677224, ""};
   }
   FLabelTitre->SetCaption((FOptions & VrPOInfoSecondaire) ? FTitre + "\r\n" + FTexteInfo : FTitre);
-  FPanelBouton->SetVisible(FOptions & VrPOAvecInterruption);
+  PanelPlaceBoutonStatique->SetVisible(FOptions & VrPOAvecInterruption);
 }
 
 void TVrMerePatience::MettreAJourJauge(bool ATraiterMessages) {
@@ -207,11 +223,4 @@ void TVrMerePatience::Progresser(int APas, int AExtra) {
 
 void TVrMerePatience::SetSablier(bool AActif) {
   if (TApplication* a = ApplicationSiCreee()) a->SetCurseurGlobal(AActif ? crHourGlass : crDefault);
-}
-
-int LargeurTexteSelonPolice(const TFont& APolice, const std::string& ATexte) {
-  TImage i(1, 1);
-  TCanvasImage c(i);
-  c.Font = APolice;
-  return c.TextExtent(ATexte).cx;
 }

@@ -8,6 +8,7 @@
 #include "forms/VrGaugeInfinie.h"
 #include "forms/VrSkinForm.h"
 #include "forms/VrSkinPanel.h"
+#include "graphics/VrJeuxCouleurs.h"
 #include "ipc/VrPatience.h"
 #include "platform/rtl/ResourceString.h"
 
@@ -57,9 +58,6 @@ class IProgressable {
   virtual void SetSablier(bool AActif) = 0;
 };
 
-// The width in pixels of a text in a font.
-int LargeurTexteSelonPolice(const TFont& APolice, const std::string& ATexte);
-
 class IFabriqueMerePatience {
  public:
   virtual ~IFabriqueMerePatience() = default;
@@ -102,8 +100,16 @@ class TVrMerePatience : public TVrSkinForm, public IRequeteFenetreDesactivable, 
   TVrLabel* LabelTitre() const { return FLabelTitre; }
   TVrGaugeInfinie* Jauge() const { return FJauge; }
   TVrButton* BoutonInterrompre() const { return FBoutonInterrompre; }
+  // Holds the "Interrompre" button, shown when the work can be interrupted.
+  TVrSkinPanel* PanelPlaceBoutonStatique;
+
+ protected:
+  void Paint() override;
 
  private:
+  static constexpr int KPadding = 2;
+  static constexpr TColor KGrisTextes = CouleursNeutres[8];
+
   void Rafraichir();
   void MettreAJourJauge(bool ATraiterMessages);
   IPtr<IDesactivateurFenetres> FDesactivateur;
@@ -118,6 +124,5 @@ class TVrMerePatience : public TVrSkinForm, public IRequeteFenetreDesactivable, 
   TVrLabel* FLabelTitre;
   TVrGaugeInfinie* FJauge;
   TVrLabel* FLabelPatientez;
-  TVrSkinPanel* FPanelBouton;
   TVrButton* FBoutonInterrompre;
 };

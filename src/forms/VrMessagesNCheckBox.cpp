@@ -20,17 +20,23 @@ TFrameNCheckBox* NouveauCadreNCheckBox() {
 
 TFrameNCheckBox::TFrameNCheckBox(TComponent* AOwner) : TVrSkinFrame(AOwner) {
   SetBounds(0, 0, KLargeurConception, 40);
+  // Each part has its margins around it, the frame's left padding in them.
+  auto enHaut = [this](TControl* AControle, const TMargins& AMarges) {
+    AControle->SetMargins(AMarges);
+    AControle->SetAlignWithMargins(true);
+    AControle->SetParent(this);
+  };
   HTMLViewer = new TVrHTMLViewer(this);
-  HTMLViewer->SetParent(this);
+  enHaut(HTMLViewer, {.Left = KMargeGauche, .Top = KMargeViewer, .Right = 0, .Bottom = KMargeViewer});
   HTMLViewer->CursorEdit = crHandPoint;
   FPanelCheckBox = new TVrSkinPanel(this);
   FPanelCheckBox->ParentBackground = true;
-  FPanelCheckBox->SetParent(this);
   FPanelCheckBox->SetVisible(false);
+  enHaut(FPanelCheckBox, {.Left = 2 * KMargeGauche, .Top = 0, .Right = 0, .Bottom = 0});
   FCheckBoxBas = new TVrCheckBox(this);
-  FCheckBoxBas->SetParent(this);
   FCheckBoxBas->SetWordWrap(true);
   FCheckBoxBas->SetVisible(false);
+  enHaut(FCheckBoxBas, {.Left = KMargeGauche, .Top = KMargeGauche, .Right = 0, .Bottom = 0});
 }
 
 std::string TFrameNCheckBox::CorpsHtml() const {
@@ -78,31 +84,30 @@ void TFrameNCheckBox::Reconstruire() {
   HTMLViewer->SetVisible(!corps.empty());
   const int largeur = Width() - KMargeGauche;
   if (FPanelCheckBox->Visible()) DisposerElements(largeur - KMargeGauche);
-  if (FCheckBoxBas->Visible()) FCheckBoxBas->SetBounds(KMargeGauche, FCheckBoxBas->Top(), largeur, FCheckBoxBas->Height());
-  int y = 0;
   if (!corps.empty()) {
     // The room the other parts leave; a longer text scrolls in it.
     int limite = KHauteurMax - 2 * KMargeViewer;
     if (FCheckBoxBas->Visible()) limite -= FCheckBoxBas->Height() + KMargeGauche;
     if (FPanelCheckBox->Visible()) limite -= FPanelCheckBox->Height();
-    HTMLViewer->SetBounds(KMargeGauche, y + KMargeViewer, largeur, HTMLViewer->Height());
     HTMLViewer->SetTailleImposee(largeur, std::max(20, limite));
     (void)HTMLViewer->SetHTML(corps);
     HTMLViewer->SetTailleImposee(0, 0);
     FHtmlAffiche = corps;
-    HTMLViewer->SetBounds(KMargeGauche, y + KMargeViewer, largeur, HTMLViewer->Height());
-    y += HTMLViewer->Height() + 2 * KMargeViewer;
   }
-  if (FPanelCheckBox->Visible()) {
-    FPanelCheckBox->SetBounds(KMargeGauche + KMargeGauche, y, largeur - KMargeGauche, FPanelCheckBox->Height());
-    y += FPanelCheckBox->Height();
+  // Stacked from the top in this order, hidden parts skipped, each as wide as the frame less its
+  // margins. They stay where the stacking put them: the frame scales them with it when its window
+  // changes resolution, where an aligned body would lay its text out again at the frame's width of
+  // before (children scale before their parent).
+  const std::vector<TControl*> parties{HTMLViewer, FPanelCheckBox, FCheckBoxBas};
+  for (TControl* c : parties) c->SetAlign(TAlign::alTop);
+  const int bas = AjusterTailleAuContenu(parties);
+  std::vector<TRect> places;
+  for (TControl* c : parties) places.push_back(c->BoundsRect());
+  for (size_t i = 0; i < parties.size(); ++i) {
+    parties[i]->SetAlign(TAlign::alNone);
+    parties[i]->SetBounds(places[i].Left, places[i].Top, places[i].Width(), places[i].Height());
   }
-  if (FCheckBoxBas->Visible()) {
-    y += KMargeGauche;
-    FCheckBoxBas->SetBounds(KMargeGauche, y, largeur, FCheckBoxBas->Height());
-    y += FCheckBoxBas->Height();
-  }
-  SetHeight(std::max(y, 20));
+  SetHeight(std::max(bas, 20));
 }
 
 TControl* TFrameNCheckBox::Element(const std::string& ANom) const {
@@ -214,19 +219,3 @@ void TVrCustomNCheckBox::AjouterUnBouton(const std::string& ATitre, const std::s
   Inserer(ANom.empty() ? ATitre : ANom, b, APosition);
 }
 
-void TVrCustomDelai::SetDelai(uint32_t AMs) {
-  if (AMs == 0) {
-    FTimer.reset();
-    return;
-  }
-  if (!FTimer) {
-    FTimer = std::make_unique<TTimer>();
-    FTimer->OnTimer = [this] { Expirer(); };
-  }
-  FTimer->SetInterval(AMs);
-  FTimer->SetEnabled(true);
-}
-
-void TVrCustomDelai::Expirer() {
-  if (FForme->Modal()) FForme->Close();
-}

@@ -1,8 +1,8 @@
 #pragma once
 // The body of text messages: a bold heading, a main text, a second heading and text (an HTML body
 // whose user texts are escaped), optional check boxes, radio-like check boxes and extra buttons,
-// and a check box at the bottom. The three dialogs that carry it (general, confirmation,
-// information) may close by themselves after a delay.
+// and a check box at the bottom. The dialogs that carry it: general, confirmation, error and
+// information.
 
 #include <array>
 #include <memory>
@@ -10,7 +10,6 @@
 
 #include "forms/VrHTMLViewer.h"
 #include "forms/VrMessages.h"
-#include "platform/ws/Timer.h"
 
 // An extra button of a message body, told apart from its check boxes; it starts at the panel's
 // edge and grows to the right.
@@ -129,22 +128,8 @@ class TVrCustomNCheckBox : public INCheckBoxable {
   TFrameNCheckBox* FFrame;
 };
 
-// Closes its form after a delay, as if the user had closed it (no button: the answer is 0). The
-// timer goes on firing until the form goes: a message still waiting in the queue closes at the
-// first firing after it came up.
-class TVrCustomDelai : public TComponent {
- public:
-  explicit TVrCustomDelai(TForm* AForme) : TComponent(AForme), FForme(AForme) {}
-  uint32_t GetDelai() const { return FTimer ? FTimer->GetInterval() : 0; }
-  void SetDelai(uint32_t AMs);
-  void Expirer();
-
- private:
-  TForm* FForme;
-  std::unique_ptr<TTimer> FTimer;
-};
-
-// The three dialogs with the body above; SetDelai makes them close by themselves.
+// The dialogs with the body above (each has a variant that closes by itself after a delay, in
+// VrMessagesAvecDelai).
 template <class TBase>
 class TVrDialogueNCheckBox : public TBase {
  public:
@@ -155,15 +140,9 @@ class TVrDialogueNCheckBox : public TBase {
   ~TVrDialogueNCheckBox() override { delete Cadre(); }
   INCheckBoxable& NCheck() { return FNCheck; }
   TFrameNCheckBox* Cadre() const { return static_cast<TFrameNCheckBox*>(this->Contenu()); }
-  uint32_t GetDelai() const { return FDelai ? FDelai->GetDelai() : 0; }
-  void SetDelai(uint32_t AMs) {
-    if (!FDelai) FDelai = new TVrCustomDelai(this);
-    FDelai->SetDelai(AMs);
-  }
 
  private:
   TVrCustomNCheckBox FNCheck;
-  TVrCustomDelai* FDelai = nullptr;
 };
 
 TFrameNCheckBox* NouveauCadreNCheckBox();

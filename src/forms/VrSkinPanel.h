@@ -30,8 +30,13 @@ class TVrSkinPanel : public TCustomControl,
                      public ICommandesDebug,
                      public ITransmetteurActivable {
  public:
-  explicit TVrSkinPanel(TComponent* AOwner, const char* AElement = "panneau.fond") : TCustomControl(AOwner), FElement(AElement) {}
+  explicit TVrSkinPanel(TComponent* AOwner, const char* AElement = "panneau.fond") : TCustomControl(AOwner), FElement(AElement) {
+    FSkinnable.OnInitialiseSkinData = [this](TVrSkinData* ASkinData) { SurInitialisationSkinData(ASkinData); };
+  }
   VR_SKINNABLE_PAR_DETENTEUR
+  // Each time the panel receives a skin (when it joins a skinned parent, or an ancestor gets one),
+  // with that skin: what must be placed or coloured once the skin is there is done here.
+  TEventInitSkinData OnPostInitSkinData;
   void SetParent(TWinControl* AParent) override;
   // With GestionActivation, the panel's enabled state goes down to what it holds (a disabled
   // panel's children look and act disabled).
@@ -97,6 +102,9 @@ class TVrSkinPanel : public TCustomControl,
   virtual bool DoFileDragLeave();
   virtual void DoPreResize();
   virtual void DoPostResize();
+  virtual void SurInitialisationSkinData(TVrSkinData* ASkinData) {
+    if (OnPostInitSkinData) OnPostInitSkinData(ASkinData);
+  }
   // Run once, when the panel first joins a parent (its window comes to be): what needs the
   // panel's skin and metrics is set up here.
   virtual void ChangementSkin() {}

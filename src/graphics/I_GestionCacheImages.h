@@ -22,7 +22,8 @@ class IGestionCacheImages : public virtual IInterface {
                                 const std::string& AId) = 0;
   virtual void AjouterTraitement(const std::string& ANom, IPtr<ITraitementImage> ATraitement) = 0;
   virtual std::string CleImage(const std::string& ANom) = 0;
-  virtual void OublierVariantesDaltonien() = 0;
+  // Drops the cached images that have a colour-blind variant: the next request loads them again.
+  virtual void PurgerImagesDaltoniennes() = 0;
   // The resource name of a picture the cache holds (the image of one of its PNGs); empty for any
   // other picture, and from a cache that keeps no names.
   virtual std::string NomRessourceImage(const TImage& /*AImage*/) { return {}; }

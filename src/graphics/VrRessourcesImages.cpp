@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <optional>
 
+#include "core/SingletonDictionnaireExtensions.h"
 #include "graphics/DebuggerListeImage.h"
+#include "graphics/I_GestionCacheImages.h"
 #include "graphics/VrDPI.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Ressources.h"
@@ -69,7 +71,13 @@ std::unique_ptr<TVrPngImage> PngDepuisRessource(const std::string& ANom, int APi
   return image;
 }
 
-void DefinirModeDaltonien(bool AActif) { GDaltonien = AActif; }
+void DefinirModeDaltonien(bool AActif) {
+  if (AActif == GDaltonien) return;
+  GDaltonien = AActif;
+  // The cached images that have a variant are loaded again, in the look now asked for.
+  IPtr<IGestionCacheImages> cache;
+  if (TSingletonDictionnaireExtensions::TryGet(cache)) cache->PurgerImagesDaltoniennes();
+}
 bool ModeDaltonien() { return GDaltonien; }
 void DefinirVariantesDaltonien(std::vector<std::string> ACles) { Variantes() = std::move(ACles); }
 

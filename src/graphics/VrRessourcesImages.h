@@ -20,7 +20,8 @@ std::unique_ptr<TImage> JPEGDepuisRessource(const std::string& ANom);
 std::unique_ptr<TVrPngImage> PngDepuisRessource(const std::string& ANom);
 std::unique_ptr<TVrPngImage> PngDepuisRessource(const std::string& ANom, int APixelsParPouce);
 
-// The colour-blind switch (off at start) and the list of variants (empty at start).
+// The colour-blind switch (off at start) and the list of variants (empty at start). Changing the
+// switch purges the registered image cache of the images that have a variant.
 void DefinirModeDaltonien(bool AActif);
 bool ModeDaltonien();
 void DefinirVariantesDaltonien(std::vector<std::string> ACles);

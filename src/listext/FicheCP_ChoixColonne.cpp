@@ -5,6 +5,7 @@
 #include "core/Comparaisons_TypesCommuns.h"
 #include "core/I_MessageSimple.h"
 #include "forms/Theme.h"
+#include "forms/VrUtilitairesControles.h"
 #include "graphics/I_GestionCacheImages.h"
 #include "html/VrHTMLUtils.h"
 #include "listext/AjusterGridPanel.h"
@@ -481,7 +482,12 @@ void TFicheCPChoixColonne::DefinirActionLargeursParDefaut(std::function<void()> 
 void TFicheCPChoixColonne::DefinirDecorateur(const IPtr<IDecorateurChoixColonne>& ADecorateur) {
   if (!ADecorateur) return;
   FDecorateur = ADecorateur;
-  if (TControl* c = FDecorateur->GetControle()) c->SetParent(this);
+  if (TControl* c = FDecorateur->GetControle()) {
+    c->SetParent(this);
+    // Beside its neighbour: just above the footer, or just below the grouping box.
+    if (c->Align() == TAlign::alBottom) (void)AjusterTailleAuContenu({PanelPiedDePage, c});
+    else if (c->Align() == TAlign::alTop) (void)AjusterTailleAuContenu({GB_DefinitionCumul, c});
+  }
   if (FDecorateur->AvecNotification())
     FSurModification = [this] {
       std::vector<std::string> noms;
@@ -576,7 +582,7 @@ TFicheCPChoixColonneDynamique::TFicheCPChoixColonneDynamique(
   for (auto& s : FDynamiques) s->Demarrer();
   FZoneDynamique = new TVrSkinPanel(this);
   FZoneDynamique->SetParent(this);
-  int hauteur = 0;
+  std::vector<TControl*> lignes;
   for (size_t i = 0; i < FDynamiques.size(); ++i) {
     const std::string libelle = FDynamiques[i]->Libelle();
     if (libelle.empty()) {
@@ -597,14 +603,26 @@ TFicheCPChoixColonneDynamique::TFicheCPChoixColonneDynamique(
     (void)cb->SelectionnerTexte(Format("%d", {FDynamiques[i]->ValeurCourante()}));
     cb->Tag = static_cast<intptr_t>(i);
     cb->OnChange = [this, cb](TControl*) { ChangerValeur(static_cast<size_t>(cb->Tag), cb->ItemIndex()); };
-    const int largeur = l->Canvas().TextWidth(libelle) + 4;
-    l->SetBounds(KMarge, 2, largeur, cb->Height());
-    cb->SetBounds(KMarge + largeur + KMarge, 0, 60, cb->Height());
-    ligne->SetBounds(0, hauteur + 5, 400, cb->Height());
-    hauteur += cb->Height() + 5;
+    // A row as high as its combo, 5 pixels below the one before; its label as wide as its text,
+    // 5 pixels before the combo.
+    ligne->SetBounds(0, 0, 400, cb->Height());
+    ligne->SetMargins({.Left = TMargins{}.Left, .Top = 5, .Right = TMargins{}.Right, .Bottom = TMargins{}.Bottom});
+    ligne->SetAlignWithMargins(true);
+    ligne->SetAlign(TAlign::alTop);
+    l->SetBounds(0, 0, l->Canvas().TextWidth(libelle) + 4, cb->Height());
+    l->SetMargins({.Left = TMargins{}.Left, .Top = TMargins{}.Top, .Right = 5, .Bottom = TMargins{}.Bottom});
+    l->SetAlignWithMargins(true);
+    l->SetAlign(TAlign::alLeft);
+    cb->SetBounds(0, 0, 60, cb->Height());
+    cb->SetAlign(TAlign::alLeft);
+    (void)AjusterTailleAuContenu({l, cb});
+    lignes.push_back(ligne);
     Combos.push_back(cb);
   }
-  FZoneDynamique->SetHeight(hauteur);
+  // The zone is as high as its rows with their margins.
+  FZoneDynamique->SetHeight(std::max(0, AjusterTailleAuContenu(lignes)));
+  FZoneDynamique->SetMargins({.Left = TMargins{}.Left, .Top = TMargins{}.Top, .Right = TMargins{}.Right, .Bottom = TMargins{}.Bottom});
+  FZoneDynamique->SetAlignWithMargins(true);
   FZoneDynamique->SetAlign(TAlign::alTop);
   BtnAnnuler->OnClick = [this](TControl*) {
     for (auto& s : FDynamiques) s->Annuler();

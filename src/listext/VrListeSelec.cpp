@@ -28,6 +28,10 @@ TListeSelec::TListeSelec(IPtr<IContainerListeSelec> AConteneur, TComponent* AOwn
   LibelleCreationLong = LibelleCreationCourt;
   ConstruireComposants();
   Initialiser({0}, {150});
+  // Once the list has its skin, the sort combo stands 3 pixels right of its label.
+  OnPostInitSkinData = [this](TVrSkinData*) {
+    if (PanneauTriVisible()) PlacerComboTri();
+  };
 }
 
 TListeSelec::~TListeSelec() {

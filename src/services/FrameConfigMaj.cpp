@@ -43,7 +43,6 @@ TFrameConfigMaj::TFrameConfigMaj(TComponent* AOwner) : TFrameConfigMaj(AOwner, M
 TFrameConfigMaj::TFrameConfigMaj(TComponent* AOwner, TShiftState AModificateurs) : TVrSkinFrame(AOwner) {
   FAvance = SeulsShiftEtCtrl(AModificateurs);
   OuvrirJournal = OuvrirJournalParDefaut;
-  if (auto* hote = dynamic_cast<TWinControl*>(AOwner)) SetParent(hote);
   SetBounds(0, 0, KLargeur, 240);
   auto etiquette = [this](TWinControl* AParent) {
     auto* l = new TVrLabel(this);
@@ -90,8 +89,10 @@ TFrameConfigMaj::TFrameConfigMaj(TComponent* AOwner, TShiftState AModificateurs)
   cbMajDesQuePossible = caseACocher(this, FrameConfigMaj_RS_gbMajAutomatique);
   cbMajDemarrage = caseACocher(this, FrameConfigMaj_RS_cbMajDemarrageSecondaire);
 
+  // Beside the simple presentation's box until the frame has its skin.
   edHeureMaj = new TVrPanelEdit(this);
-  edHeureMaj->SetBounds(0, 0, 70, 22);
+  edHeureMaj->SetParent(PanelMajHeureFixe);
+  edHeureMaj->SetBounds(cbMajHeureFixe->Left() + cbMajHeureFixe->Width() + 5, 3, 70, 22);
   edHeureMaj->OnClick = [this](TControl*) { edHeureMajClick(); };
 
   PanelBoutons = new TVrSkinPanel(this);
@@ -110,13 +111,18 @@ TFrameConfigMaj::TFrameConfigMaj(TComponent* AOwner, TShiftState AModificateurs)
   btnJournal->OnClick = [this](TControl*) { btnJournalClick(); };
   LabelMeilleureVersion = etiquette(this);
   LabelMeilleureVersion->SetHeight(34);
-  LabelMeilleureVersion->Font().Color = KRouge;
+  OnPostInitSkinData = [this](TVrSkinData*) { VrSkinFramePostInitSkinData(); };
+  // Last, once its controls exist: the skin it takes from its host reaches them.
+  if (auto* hote = dynamic_cast<TWinControl*>(AOwner)) SetParent(hote);
+}
 
+void TFrameConfigMaj::VrSkinFramePostInitSkinData() {
   // The time sits beside the fixed-time control of the presentation, centred on it.
   TVrCheckBox* fixe = FAvance ? static_cast<TVrCheckBox*>(rbMajHeureFixe) : cbMajHeureFixe;
   edHeureMaj->SetParent(fixe->Parent());
   edHeureMaj->SetLeft(fixe->Left() + fixe->Width() + 5);
   edHeureMaj->SetTop(fixe->Top() + fixe->Height() / 2 - edHeureMaj->Height() / 2);
+  LabelMeilleureVersion->Font().Color = KRouge;
 }
 
 TFrameConfigMaj::~TFrameConfigMaj() { FClient.reset(); }

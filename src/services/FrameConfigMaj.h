@@ -80,6 +80,9 @@ class TFrameConfigMaj : public TVrSkinFrame {
   TVrLabel* LabelMeilleureVersion;
 
  private:
+  // Once the frame has its skin: the time beside the presentation's fixed-time control, the newer
+  // version in red.
+  void VrSkinFramePostInitSkinData();
   void PlacerControles();
   void AfficherParametres(const TypeParamClientSvcMajV1& AParametres);
   void MettreAJourEtats();

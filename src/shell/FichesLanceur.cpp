@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/I_MessageSimple.h"
-#include "forms/VrMerePatience.h"
+#include "forms/VrUtilitairesAffichage.h"
 #include "graphics/VrJeuxCouleurs.h"
 #include "core/ProcessusExterne.h"
 #include "core/SingletonDictionnaireExtensions.h"
@@ -87,7 +87,7 @@ TFicheAPropos::TFicheAPropos(TComponent* AOwner, IPtr<IInformationApplication> A
   gras.SetSize(8);
   gras.Style = fsBold;
   const std::string titre = FInfo->TitreVersion(4, 22);
-  const int largeur = std::max(440, LargeurTexteSelonPolice(gras, titre) + 60);
+  const int largeur = std::max(440, TVrRetaillageObjet::LargeurTexteSelonPolice(gras, titre) + 60);
   // The product's picture, centred over its name, itself centred.
   ImageProduit = new TImageProgramme(this);
   ImageProduit->SetParent(this);

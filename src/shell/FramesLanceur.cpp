@@ -11,7 +11,7 @@
 #include "net/ImplResponsableHebergementTm.h"
 #include "net/Codage.h"
 #include "net/UtilitaireMotDePasse.h"
-#include "forms/VrMerePatience.h"
+#include "forms/VrUtilitairesAffichage.h"
 #include "core/Texte.h"
 #include "core/TextesSecrets.h"
 #include "platform/crypto/Crypto.h"
@@ -486,7 +486,7 @@ TFrameNumeroFactureTm::TFrameNumeroFactureTm(TComponent* AOwner, IPtr<IUtilisate
   btnPasNumFacture->SetLblStyle(TypeLblStyle::lHyperText);
   btnPasNumFacture->Alignement = DT_LEFT;
   btnPasNumFacture->SetCaption(LoadResString(Frame_NumeroFacture_RS_PasNumFacture));
-  btnPasNumFacture->SetBounds(0, 28, LargeurTexteSelonPolice(btnPasNumFacture->Font(), btnPasNumFacture->Caption()) + 4, 20);
+  btnPasNumFacture->SetBounds(0, 28, TVrRetaillageObjet::LargeurTexteSelonPolice(btnPasNumFacture->Font(), btnPasNumFacture->Caption()) + 4, 20);
   btnPasNumFacture->OnClick = [this](TControl*) { btnPasNumFactureClick(); };
   EditNumeroFacture = AjouterEdit<TVrEdit>(56, 0);
   EditNumeroFacture->SetWidth(370);

@@ -6,6 +6,7 @@
 #include "VerificationsTest.h"
 #include "EnvironnementFormes.h"
 #include "forms/VrFichePatience.h"
+#include "forms/VrUtilitairesAffichage.h"
 #include "ipc/FabriqueProgression.h"
 
 namespace {
@@ -104,6 +105,33 @@ TEST_F(FormesTest, InterruptButtonOrCloseBoxEndsTheWaitAndTheWindowStaysUntilThe
   f.Masquer(KId1);
   EXPECT_FALSE(w->Jauge()->EnCours());
   EXPECT_TRUE(Principale->Enabled());
+  f.Liberer(KId1);
+}
+
+// The button's row stands at the bottom inside the window's padding, 60 pixels in from each side,
+// as high as its button; the light window is framed in its texts' grey.
+TEST_F(FormesTest, TheInterruptButtonsRowIsAtTheBottomAndTheLightWindowIsFramedInGrey) {
+  TFabriqueMerePatience f(false);
+  f.Instancier(KId1, VrPOInfinie | VrPOAvecInterruption, "");
+  f.Afficher(KId1);
+  TVrMerePatience* w = f.Fenetre(KId1);
+  E.Pilote.JusquAuRepos();
+  const TRect rangee = w->PanelPlaceBoutonStatique->BoundsRect();
+  EXPECT_EQ(rangee, Rect(62, 256, 218, 278));
+  EXPECT_EQ(w->BoutonInterrompre()->Parent(), w->PanelPlaceBoutonStatique);
+  EXPECT_EQ(w->BoutonInterrompre()->BoundsRect(), Rect(0, 0, 156, 22));
+  // Where the button and the window stand on the screen, as the factory tells the window's.
+  const TPoint coin = w->PanelPlaceBoutonStatique->ClientToScreen({0, 0});
+  EXPECT_EQ(PositionEcranControle(*w->BoutonInterrompre()), Rect(coin.X, coin.Y, coin.X + 156, coin.Y + 22));
+  const TRectanglePatience r = f.GetScreenRect(KId1);
+  EXPECT_EQ(Rect(r.Left, r.Top, r.Right, r.Bottom), PositionEcranControle(*w));
+  const TImage image = E.Pilote.Image(w->Fenetre().Id());
+  EXPECT_EQ(image.Couleur(0, 0), CouleursNeutres[8]);
+  EXPECT_EQ(image.Couleur(w->ClientRect().Width() - 1, w->ClientRect().Height() / 2), CouleursNeutres[8]);
+  EXPECT_EQ(image.Couleur(w->ClientRect().Width() / 2, 1), TColor(0xFFFFFF));
+  w->SetOptions(VrPOInfinie);
+  EXPECT_FALSE(w->PanelPlaceBoutonStatique->Visible());
+  f.Masquer(KId1);
   f.Liberer(KId1);
 }
 

@@ -2,6 +2,7 @@
 
 #include "EnvironnementFormes.h"
 #include "forms/ImplGestionCacheImages.h"
+#include "graphics/VrRessourcesImages.h"
 #include "forms/VrHourglass.h"
 #include "forms/VrPoliceSymboles.h"
 #include "graphics/I_FournisseurTexteRemplacementImage.h"
@@ -39,6 +40,23 @@ TEST_F(FormesTest, TheCacheLoadsAnImageOnceAndWritesItsElement) {
 }
 
 // The colour palette's picture is copied as a word of the interface language.
+// Switching the colour-blind look reloads the cached images that have a variant (here a variant
+// listed without its resource: the placeholder's red), and keeps the others.
+TEST_F(FormesTest, SwitchingTheColourBlindLookReloadsOnlyTheImagesThatHaveAVariant) {
+  IPtr<IGestionCacheImages> cache;
+  ASSERT_TRUE(TSingletonDictionnaireExtensions::TryGet(cache));
+  DefinirVariantesDaltonien({cache->CleImage("CocheVerte")});
+  const TColor verte = cache->Image("CocheVerte")->Image().Couleur(10, 10);
+  ASSERT_NE(verte, clRed);
+  TVrPngImage* grise = cache->Image("CocheGrise");
+  DefinirModeDaltonien(true);
+  EXPECT_EQ(cache->Image("CocheVerte")->Image().Couleur(10, 10), clRed);
+  EXPECT_EQ(cache->Image("CocheGrise"), grise);
+  DefinirModeDaltonien(false);
+  EXPECT_EQ(cache->Image("CocheVerte")->Image().Couleur(10, 10), verte);
+  DefinirVariantesDaltonien({});
+}
+
 TEST_F(FormesTest, ThePalettesReplacementTextComesFromTheLanguageModule) {
   IPtr<IGestionCacheImages> cache;
   ASSERT_TRUE(TSingletonDictionnaireExtensions::TryGet(cache));

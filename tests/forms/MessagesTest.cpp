@@ -8,6 +8,7 @@
 #include "core/I_MessageSimple.h"
 #include "core/ProcessusExterne.h"
 #include "forms/VrMerePatience.h"
+#include "forms/VrMessagesAvecDelai.h"
 #include "forms/VrMessagesNCheckBox.h"
 #include "graphics/VrJeuxCouleurs.h"
 #include "platform/rtl/ResourceString.h"
@@ -186,6 +187,28 @@ TEST_F(FormesTest, CtrlCCopiesTheSelectionTheContentShowsWhileTheFocusIsOnAButto
   EXPECT_EQ(E.Systeme.LirePressePapiers(), "https://console.solvard.test/connexion?jeton=abc");
 }
 
+// A box as wide as its longest line lays its text out at that width: the line stays whole.
+TEST_F(FormesTest, ABoxWidenedToItsTextLaysTheTextOutAtThatWidth) {
+  const std::string ligne = "Le certificat de ce poste a été renouvelé et installé dans le magasin de l'utilisateur courant.";
+  int largeurCadre = 0, largeurCorps = 0, hauteurCorps = 0, hauteurUneLigne = 0;
+  Ensuite([&] {
+    TFrameNCheckBox* f = Corps(Dessus());
+    largeurCadre = f->Width();
+    largeurCorps = f->HTMLViewer->Width();
+    hauteurCorps = f->HTMLViewer->Height();
+    E.Pilote.Touche(VK_ESCAPE);
+  });
+  AfficherMessageSimple(true, ligne, "", 2, 8, nullptr, true, true, false, false);
+  Ensuite([&] {
+    hauteurUneLigne = Corps(Dessus())->HTMLViewer->Height();
+    E.Pilote.Touche(VK_ESCAPE);
+  });
+  AfficherMessageSimple(true, "Court", "", 2, 8, nullptr, true, true, false, false);
+  EXPECT_GT(largeurCadre, TFrameNCheckBox::KLargeurConception);
+  EXPECT_EQ(largeurCorps, largeurCadre - 15);
+  EXPECT_EQ(hauteurCorps, hauteurUneLigne);
+}
+
 TEST_F(FormesTest, UserTextIsEscapedUnlessMarkedAsHtml) {
   std::string corps, corpsHtml;
   Ensuite([&] {
@@ -343,6 +366,31 @@ TEST_F(FormesTest, AMessageWithADelayClosesByItselfAndAnswersZero) {
     E.Pilote.Avancer(2);
   });
   EXPECT_EQ(GetGestionMessageSimple()->AfficherMessageAvecDelai("Bientôt fermé", "Titre", 5000, 1, 3, true, false, false), mrNone);
+}
+
+// The delay belongs to the boxes asked for with one: each kind of box then carries its delay,
+// started before the box shows; a box asked for without one has none.
+TEST_F(FormesTest, OnlyTheBoxesAskedForWithADelayCarryOneStartedBeforeTheyShow) {
+  for (const uint8_t genre : {uint8_t{0}, uint8_t{1}, uint8_t{2}, uint8_t{GenreMessageErreur}}) {
+    uint32_t delai = 0;
+    bool vu = false;
+    Ensuite([&] {
+      auto* d = dynamic_cast<IDelai*>(Dessus());
+      vu = d != nullptr;
+      if (d) delai = d->GetDelai();
+      E.Pilote.Touche(VK_ESCAPE);
+    });
+    (void)GetGestionMessageSimple()->AfficherMessageAvecDelai("Bientôt fermé", "Titre", 7000, genre, 3, true, false, false);
+    EXPECT_TRUE(vu) << int(genre);
+    EXPECT_EQ(delai, 7000u) << int(genre);
+  }
+  bool avecDelai = true;
+  Ensuite([&] {
+    avecDelai = dynamic_cast<IDelai*>(Dessus()) != nullptr;
+    E.Pilote.Touche(VK_ESCAPE);
+  });
+  (void)DemanderConfirmationSimple("Continuer ?", "Question");
+  EXPECT_FALSE(avecDelai);
 }
 
 TEST_F(FormesTest, CheckBoxesAddedAtPositionZeroComeInReverseOrder) {

@@ -118,6 +118,28 @@ TEST_F(FormesTest, ASkinGoesPastAPanelBeingDestroyedToTheControlsItHolds) {
   racine->ResetSkinData(false);
   EXPECT_FALSE(racine->IsInitialized());
   EXPECT_EQ(dedans->GetVrSkinData(), Skin()->SkinData(1));
+// A panel or frame is told each time it receives a skin, with that skin: when it joins a skinned
+// window, and when an ancestor gets one later; not while it has none.
+TEST_F(FormesTest, APanelIsToldOfEachSkinItReceivesWithThatSkin) {
+  TVrSkinForm f(nullptr, 1);
+  std::vector<TVrSkinData*> recus;
+  auto* cadre = new TVrSkinFrame(&f);
+  cadre->OnPostInitSkinData = [&](TVrSkinData* ASkin) { recus.push_back(ASkin); };
+  EXPECT_TRUE(recus.empty());
+  cadre->SetParent(&f);
+  EXPECT_EQ(recus, std::vector<TVrSkinData*>{Skin()->SkinData(1)});
+  TForm hote(nullptr);
+  auto* conteneur = new TVrSkinPanel(&hote);
+  conteneur->SetParent(&hote);
+  auto* panneau = new TVrSkinPanel(&hote);
+  recus.clear();
+  panneau->OnPostInitSkinData = [&](TVrSkinData* ASkin) { recus.push_back(ASkin); };
+  panneau->SetParent(conteneur);
+  EXPECT_TRUE(recus.empty());
+  Skin()->AppliquerSkin(conteneur, 0);
+  EXPECT_EQ(recus, std::vector<TVrSkinData*>{Skin()->SkinData(0)});
+  conteneur->ResetSkinData(true);
+  EXPECT_EQ(recus.size(), 1u);
 }
 
 TEST_F(FormesTest, ColourSetsAndGaugeOptionsReachEverySkin) {

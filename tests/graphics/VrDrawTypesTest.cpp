@@ -75,7 +75,7 @@ class CacheImages : public TObjetInterfacable, public IGestionCacheImages {
   }
   void AjouterTraitement(const std::string&, IPtr<ITraitementImage>) override {}
   std::string CleImage(const std::string& ANom) override { return "TVrPngImage-#" + ANom; }
-  void OublierVariantesDaltonien() override {}
+  void PurgerImagesDaltoniennes() override {}
 
  private:
   TVrPngImage FImage;

@@ -41,7 +41,7 @@ class TCacheImagesTest : public TObjetInterfacable, public virtual IGestionCache
   }
   void AjouterTraitement(const std::string&, IPtr<ITraitementImage>) override {}
   std::string CleImage(const std::string& ANom) override { return ANom; }
-  void OublierVariantesDaltonien() override {}
+  void PurgerImagesDaltoniennes() override {}
 
  private:
   std::map<std::string, TVrPngImage> FImages;

@@ -254,7 +254,11 @@ TEST_F(FicheCPChoixColonneTest, GeneratedColumnsComeAndGoWithTheirNumber) {
   ASSERT_NE(d->Combos[0], nullptr);
   EXPECT_EQ(d->Combos[1], nullptr) << "a source without a label gets no row";
   EXPECT_EQ(d->Combos[0]->Items(), (VS{"0", "1", "2", "3"}));
-  EXPECT_EQ(d->ZoneDynamique()->Height(), d->Combos[0]->Height() + 5);
+  // A row with its margins: 5 pixels above, the default below; its combo 5 pixels after its label.
+  EXPECT_EQ(d->ZoneDynamique()->Height(), 5 + d->Combos[0]->Height() + TMargins{}.Bottom);
+  const TControl* libelle = d->Combos[0]->Parent()->Controls(0);
+  EXPECT_EQ(d->Combos[0]->Left(), libelle->Left() + libelle->Width() + 5);
+  EXPECT_EQ(d->Combos[0]->Parent()->Top(), 5);
   d->Initialiser(ColonnesVentes(), 8, "Liste", true, 0, 0, false);
   d->ChangerValeur(0, 2);
   VS affichees, noms;
@@ -310,6 +314,36 @@ TEST_F(FicheCPChoixColonneTest, TheListsColumnButtonOpensTheChooserAndGetsTheCol
 
 // The grouping box explains itself in HTML, with the grouping symbol; a narrower window wraps the
 // text on more lines and the box grows with it, the number of levels staying under the text.
+// A decorator's control stands beside its neighbour: aligned to the bottom, just above the footer;
+// to the top, just below the grouping box.
+class TDecorateurEssai : public TObjetInterfacable, public IDecorateurChoixColonne {
+ public:
+  explicit TDecorateurEssai(TControl* AControle) : TObjetInterfacable(true), FControle(AControle) {}
+  TControl* GetControle() override { return FControle; }
+  bool AvecNotification() override { return false; }
+  void Notifier(const std::vector<std::string>&, int32_t) override {}
+
+ private:
+  TControl* FControle;
+};
+
+TEST_F(FicheCPChoixColonneTest, ADecoratorStandsBesideTheFooterOrTheGroupingBox) {
+  Initialiser(2, 3);
+  for (const TAlign a : {TAlign::alBottom, TAlign::alTop}) {
+    auto* c = new TVrSkinPanel(Fiche);
+    c->SetBounds(0, 0, 100, 30);
+    c->SetAlign(a);
+    Fiche->DefinirDecorateur(CreerInterface<IDecorateurChoixColonne, TDecorateurEssai>(c));
+    E.Pilote.JusquAuRepos();
+    if (a == TAlign::alBottom) {
+      EXPECT_EQ(c->Top() + c->Height(), Fiche->PanelPiedDePage->Top());
+    } else {
+      EXPECT_EQ(c->Top(), Fiche->GB_DefinitionCumul->Top() + Fiche->GB_DefinitionCumul->Height());
+    }
+    Fiche->RetirerDecorateur();
+  }
+}
+
 TEST_F(FicheCPChoixColonneTest, TheGroupingBoxFitsItsTextAfterAResize) {
   Fiche->Initialiser(ColonnesVentes(), 8, "Liste", true, 1, 4, true);
   Fiche->SetBounds(120, 60, 467, 424);

@@ -25,6 +25,7 @@
 #include "forms/EnvironnementFormes.h"
 #include "graphics/ReferencesImages.h"
 #include "graphics/VrDPI.h"
+#include "platform/canvas/Couleur.h"
 #include "platform/services/GestionnaireServices.h"
 #include "services/ServiceControlManager.h"
 #include "net/TestCertificatServeur.h"
@@ -234,6 +235,22 @@ TEST_F(FrameConfigMaj, AdvancedSwitchFromFixedTimeToAsSoonAsPossible) {
   EXPECT_EQ(Client->Envoyes.back().Options, Options({osmMajAutomatique, osmDerniereVersion}));
   // Shift, Ctrl and Alt is not the advanced presentation.
   EXPECT_FALSE(Ouvrir(ssShift | ssCtrl | ssAlt).Avance());
+}
+
+// Built apart, as the settings dialog builds it, the frame places its time and colours its newer
+// version once it has its skin, from the window it goes into: beside the advanced presentation's
+// radio button, centred on it.
+TEST_F(FrameConfigMaj, TheTimeJoinsTheAdvancedRadioButtonOnceTheFrameHasItsSkin) {
+  Cadre.reset(new TFrameConfigMaj(nullptr, ssShift | ssCtrl));
+  TFrameConfigMaj& f = *Cadre;
+  EXPECT_EQ(f.edHeureMaj->Parent(), f.PanelMajHeureFixe);
+  f.SetParent(Principale);
+  EXPECT_EQ(f.GetVrSkinData(), Principale->GetVrSkinData());
+  ASSERT_EQ(f.edHeureMaj->Parent(), f.gbMajAutomatique);
+  EXPECT_EQ(f.edHeureMaj->Left(), f.rbMajHeureFixe->Left() + f.rbMajHeureFixe->Width() + 5);
+  EXPECT_EQ(f.edHeureMaj->Top(), f.rbMajHeureFixe->Top() + f.rbMajHeureFixe->Height() / 2 - f.edHeureMaj->Height() / 2);
+  EXPECT_EQ(f.LabelMeilleureVersion->Font().Color, RGBCouleur(255, 0, 0));
+  f.SetParent(nullptr);
 }
 
 TEST_F(FrameConfigMaj, TheUpdateTimeIsStoredInMinutes) {
