@@ -31,16 +31,46 @@ preparer_essai() {
   trap fin_essai EXIT
 }
 fin_essai() {
-  for p in "${pids[@]}"; do kill -KILL "$p" 2>/dev/null || true; done
-  for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
+  arreter_vivants KILL
   rm -rf "$d"
+}
+# arreter_vivants SIGNAL: sends SIGNAL to the processes of pids still running, then waits for them.
+# A process of the list that has ended was reaped at once and its number is free: on a busy machine
+# the numbers come round again within minutes, and a signal sent to it would end whatever program
+# has it now (another test's X server, whose clients then lose their display).
+arreter_vivants() {
+  local vivants p
+  vivants=" $(jobs -pr | tr '\n' ' ') "
+  for p in "${pids[@]}"; do
+    case $vivants in *" $p "*) kill "-$1" "$p" 2>/dev/null || true ;; esac
+  done
+  for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
+}
+# isoler_serveur_x: in the mount namespace of a test run in a network namespace of its own, gives
+# its X server a socket folder and a keymap folder of its own, and no lock file. Otherwise a server
+# in another network namespace takes the display numbers of the servers outside (its abstract socket
+# is free there), removes their socket files, and compiles its keymap to the file named after the
+# display that a server outside starting on that number compiles to at the same time: one of them
+# fails to start.
+isoler_serveur_x() {
+  mount -t tmpfs -o mode=1777 tmpfs /tmp/.X11-unix
+  if [ -d /var/lib/xkb ]; then mount -t tmpfs tmpfs /var/lib/xkb; fi
+  export SERVEUR_X_OPTIONS=-nolock
+}
+# espaces_de_noms_possibles: whether this user can make the network and mount namespaces of such a
+# test; their options of unshare in espaces.
+espaces_de_noms_possibles() {
+  # Root makes the namespaces directly; a user through a user namespace of its own.
+  if [ "$(id -u)" = 0 ]; then espaces=(--net --mount); else espaces=(--map-current-user --net --mount); fi
+  # On a machine where no X server ran yet, the socket folder the namespace covers is not there.
+  if [ ! -d /tmp/.X11-unix ]; then mkdir -p /tmp/.X11-unix && chmod 1777 /tmp/.X11-unix || true; fi
+  unshare "${espaces[@]}" mount -t tmpfs tmpfs /tmp/.X11-unix 2>/dev/null
 }
 # fin_commande_lancement: at the end of a test of the run command, ends the caller's pids, waits for the
 # services' keeper of the state folder $tmp/etat (it ends the services once no launcher holds their
 # lease) and removes $tmp.
 fin_commande_lancement() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
+  arreter_vivants TERM
   for _ in $(seq 50); do [ -e "$tmp/etat/service.pid" ] || break; sleep 0.1; done
   rm -rf "$tmp"
 }
