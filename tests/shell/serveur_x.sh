@@ -8,6 +8,8 @@ demarrer_serveur_x() {
   exec 5<> <(:)
   Xvfb -displayfd 5 -noreset ${SERVEUR_X_OPTIONS:-} -screen 0 "${SERVEUR_X_ECRAN:-1024x768x24}" -nolisten tcp >"$1" 2>&1 &
   pids+=($!)
+  serveur_x=$!
+  journal_serveur_x=$1
   local ecran=""
   for _ in $(seq 100); do
     read -r -t 0.1 ecran <&5 || true
@@ -31,8 +33,19 @@ preparer_essai() {
   trap fin_essai EXIT
 }
 fin_essai() {
+  local code=$?
+  if [ "$code" != 0 ] && [ "$code" != 77 ]; then etat_serveur_x; fi
   arreter_vivants KILL
   rm -rf "$d"
+}
+# etat_serveur_x: for a test that failed, whether its X server still runs and which server answers
+# on its display (another one's screen size says the display was another's by then), and its log.
+etat_serveur_x() {
+  [ -n "${serveur_x:-}" ] || return 0
+  if jobs -pr | grep -qx "$serveur_x"; then echo "the test's X server ($DISPLAY, pid $serveur_x) still runs"
+  else echo "the test's X server ($DISPLAY, pid $serveur_x) had ended"; fi
+  echo "on $DISPLAY now: $(timeout 5 xdpyinfo 2>&1 | grep -m1 dimensions || echo "no X server answers")"
+  cat "$journal_serveur_x" 2>/dev/null || true
 }
 # arreter_vivants SIGNAL: sends SIGNAL to the processes of pids still running, then waits for them.
 # A process of the list that has ended was reaped at once and its number is free: on a busy machine
