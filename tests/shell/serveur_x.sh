@@ -11,11 +11,10 @@ demarrer_serveur_x() {
   serveur_x=$!
   journal_serveur_x=$1
   local ecran=""
-  for _ in $(seq 100); do
-    read -r -t 0.1 ecran <&5 || true
-    [ -n "$ecran" ] && break
-  done
-  if [ -z "$ecran" ]; then echo "SKIP: no X server could start"; cat "$1"; exit 77; fi
+  # The whole line in one read: the shell reads a pipe a byte at a time, and a short time-out that
+  # fires between two digits (a loaded machine) leaves the first alone, the number of another
+  # test's server (":2" of ":23"), whose end then broke this test's connection.
+  if ! read -r -t 30 ecran <&5 || ! [[ $ecran =~ ^[0-9]+$ ]]; then echo "SKIP: no X server could start"; cat "$1"; exit 77; fi
   export DISPLAY=:$ecran
 }
 
@@ -44,7 +43,9 @@ etat_serveur_x() {
   [ -n "${serveur_x:-}" ] || return 0
   if jobs -pr | grep -qx "$serveur_x"; then echo "the test's X server ($DISPLAY, pid $serveur_x) still runs"
   else echo "the test's X server ($DISPLAY, pid $serveur_x) had ended"; fi
-  echo "on $DISPLAY now: $(timeout 5 xdpyinfo 2>&1 | grep -m1 dimensions || echo "no X server answers")"
+  local dimensions
+  dimensions=$(timeout 5 xdpyinfo 2>&1 | grep dimensions || true)
+  echo "on $DISPLAY now: ${dimensions:-no X server answers}"
   cat "$journal_serveur_x" 2>/dev/null || true
 }
 # arreter_vivants SIGNAL: sends SIGNAL to the processes of pids still running, then waits for them.
