@@ -157,7 +157,8 @@ else
     echo "$!" >"$2/maj.pid"
     sleep 1
     flock -x "$2/service.verrou" true
-    kill "$service" 2>/dev/null
+    # Only while it runs: once it has ended (killed, crashed) its number may belong to another program.
+    if jobs -pr | grep -qx "$service"; then kill "$service" 2>/dev/null; fi
     wait "$service" 2>/dev/null
     exec 7>&-
     for _ in $(seq 50); do kill -0 "$(cat "$2/maj.pid")" 2>/dev/null || break; sleep 0.1; done
@@ -196,6 +197,7 @@ set +e
 veilleur=$!
 "$prefixe/bin/solvard" -env development
 code=$?
-kill "$veilleur" 2>/dev/null
+# The watcher ends by itself once the service has stopped; its number may be another program's then.
+if jobs -pr | grep -qx "$veilleur"; then kill "$veilleur" 2>/dev/null; fi
 wait "$veilleur" 2>/dev/null
 exit "$code"

@@ -30,6 +30,15 @@ constexpr TColor KFondFiltre = 0xC0DCC0;
 constexpr int KMarge = 8;
 constexpr uint16_t KToucheF5 = 0x74;
 
+// An explanation at the top of a page keeps the page's margin, as the services page's title does.
+void AlignerExplication(TVrLabel& ALabel, int AHauteur) {
+  ALabel.WordWrap = true;
+  ALabel.SetHeight(AHauteur);
+  ALabel.SetMargins({KMarge, KMarge, KMarge, 0});
+  ALabel.SetAlignWithMargins(true);
+  ALabel.SetAlign(TAlign::alTop);
+}
+
 std::string Remplir(const TResourceString& AModele, const std::string& ATexte) {
   return Format(LoadResString(AModele), {ATexte});
 }
@@ -321,9 +330,7 @@ void TFrameConfigAdminWindows::ConstruirePageReservations() {
   OngletReservations->SetCaption(LoadResString(FrameConfigAdminWindows_RS_OngletReservations));
   LabelExplicationReservations = new TVrLabel(OngletReservations);
   LabelExplicationReservations->SetParent(OngletReservations);
-  LabelExplicationReservations->WordWrap = true;
-  LabelExplicationReservations->SetHeight(64);
-  LabelExplicationReservations->SetAlign(TAlign::alTop);
+  AlignerExplication(*LabelExplicationReservations, 64 - KMarge);
   ListeReservations = new TVrSkinListe(OngletReservations);
   ListeReservations->SetParent(OngletReservations);
   ListeReservations->SetAlign(TAlign::alClient);
@@ -341,11 +348,9 @@ void TFrameConfigAdminWindows::ConstruirePageLiaisons() {
   OngletLiaisons->SetCaption(LoadResString(FrameConfigAdminWindows_RS_OngletLiaisons));
   LabelExplicationLiaisons = new TVrLabel(OngletLiaisons);
   LabelExplicationLiaisons->SetParent(OngletLiaisons);
-  LabelExplicationLiaisons->WordWrap = true;
   LabelExplicationLiaisons->SetCaption(LoadResString(FrameConfigAdminWindows_RS_ExplicationLiaisons) + "\r\n" +
                                        LoadResString(FrameConfigAdminWindows_RS_Attention));
-  LabelExplicationLiaisons->SetHeight(80);
-  LabelExplicationLiaisons->SetAlign(TAlign::alTop);
+  AlignerExplication(*LabelExplicationLiaisons, 80 - KMarge);
 
   PanelCommandesLiaisons = new TVrSkinPanel(OngletLiaisons);
   PanelCommandesLiaisons->SetParent(OngletLiaisons);

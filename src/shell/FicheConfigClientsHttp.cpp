@@ -310,6 +310,8 @@ TFicheConfigClientsHttp::TFicheConfigClientsHttp(TComponent* AOwner, TSessionsCl
   CopierVersSysteme = [this] {
     TypeParamConfigAdminWindows p;
     p.ChangerConfigHttpSysteme = true;
+    // The administration screen this opens (elevated, or read-only here) bears this window's title.
+    p.Titre = Caption();
     (void)AfficherConfigAdminWindows(p, FAttente);
     (void)FSessions.VerifierChangementConfig(true);
   };

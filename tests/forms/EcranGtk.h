@@ -1,35 +1,23 @@
 #pragma once
 // A desktop of the test's own for the skinned windows: an X server, the GTK backend and the
-// services of the skinned windows. Fermer (or the destructor) frees the services, the
-// application's forms and the backend, in that order, before the server goes.
+// services of the skinned windows (at a resolution and under a window manager when the case asks,
+// see TBureauGtk). Fermer (or the destructor) frees the services, the application's forms and the
+// backend, in that order, before the server goes.
 
-#include <cstdlib>
-#include <memory>
-
-#include "BoucleGtkTest.h"
+#include "BureauGtkTest.h"
 #include "forms/ServicesFormes.h"
 #include "platform/ui/Formes.h"
-#include "platform/ws/SystemeFenetresGtk.h"
 
 namespace testsolvard {
 
-struct TEcranGtk {
-  TEcranGtk() {
-    if (X.Affichage().empty()) return;
-    setenv("DISPLAY", X.Affichage().c_str(), 1);
-    S = CreerSystemeFenetresGtk();
-    InstallerServicesFormes();
+struct TEcranGtk : TBureauGtk {
+  explicit TEcranGtk(const TOptionsBureau& AOptions = {}) : TBureauGtk(AOptions) {
+    if (Pret()) InstallerServicesFormes();
   }
-  ~TEcranGtk() { Fermer(); }
-  TEcranGtk(const TEcranGtk&) = delete;
-  TEcranGtk& operator=(const TEcranGtk&) = delete;
-  // False when no X server could start here: the test is skipped.
-  bool Pret() const { return S != nullptr; }
-  void Fermer() {
-    if (!S) return;
-    DesinstallerServicesFormes();
-    LibererApplication();
-    S.reset();
+  ~TEcranGtk() override { TEcranGtk::Fermer(); }
+  void Fermer() override {
+    if (Pret()) DesinstallerServicesFormes();
+    TBureauGtk::Fermer();
   }
   // Shows AForme and makes it the desktop's active window, found by its caption.
   void Afficher(TForm& AForme) {
@@ -37,8 +25,6 @@ struct TEcranGtk {
     Pomper(*S, 300);
     Xdotool(*S, {"search", "--sync", "--name", MotifNomFenetre(AForme.Caption()), "windowactivate", "--sync", "%1"});
   }
-  TServeurX X;
-  std::unique_ptr<TSystemeFenetres> S;
 };
 
 }  // namespace testsolvard

@@ -31,11 +31,8 @@ class MessageDoubleEchelleGtk : public ::testing::TestWithParam<TCasEchelle> {};
 TEST_P(MessageDoubleEchelleGtk, AUserClosesAnErrorBoxWithItsFermerButton) {
   const TCasEchelle& cas = GetParam();
   if (DoubleEchelleDansUnProcessusAPart(KVariableCas, cas)) return;
-  TServeurX x;
-  if (x.Affichage().empty()) GTEST_SKIP() << "no X server could start here (Xvfb missing or refused to run)";
-  if (cas.XftDpi && !DefinirXftDpi(x.Affichage(), 192)) GTEST_SKIP() << "xrdb could not set Xft.dpi";
-  TEcranGtk e;
-  ASSERT_TRUE(e.Pret());
+  TEcranGtk e({.Dpi = cas.XftDpi ? 192 : 96});
+  if (!e.Pret()) GTEST_SKIP() << e.Absent();
   TForm* principale = Application().CreateForm<TVrSkinForm>(1, TGenreFenetre::gfPrincipale);
   principale->SetCaption("Solvard principale");
   principale->SetBounds(40, 40, 900, 600);
@@ -66,7 +63,7 @@ TEST_P(MessageDoubleEchelleGtk, AUserClosesAnErrorBoxWithItsFermerButton) {
     }
     vu = true;
     Pomper(*e.S, 500);
-    const TImage ecran = CapturerEcran(*e.S, x.Affichage());
+    const TImage ecran = CapturerEcran(*e.S, e.Affichage());
     fenetre = d->BoundsRect();
     TVrHTMLViewer* v = d->Cadre()->HTMLViewer;
     const TPoint o = v->ClientToScreen({0, 0});

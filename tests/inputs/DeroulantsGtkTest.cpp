@@ -18,37 +18,23 @@
 #include <optional>
 #include <string>
 
-#include "BoucleGtkTest.h"
-#include "forms/ServicesFormes.h"
+#include "forms/EcranGtk.h"
 #include "forms/VrComboBox.h"
 #include "graphics/VrDPI.h"
 #include "inputs/VrCalendar.h"
 #include "platform/ui/Application.h"
-#include "platform/ws/SystemeFenetresGtk.h"
 
 using namespace testsolvard;
 
 namespace {
 
-struct TCasDeroulants {
-  const char* Nom;
-  int Dpi;
-};
-
 constexpr const char* KVariableCas = "SOLVARD_TEST_DEROULANTS_CAS";
 
-class DeroulantsGtk : public ::testing::TestWithParam<TCasDeroulants> {};
-
 // The window of these tests on a real X server at a given resolution: a combo box and a date edit.
-struct TFenetreDeroulants {
-  // Empty when the window is shown, else why no X server could be had.
-  std::string Ouvrir(int ADpi) {
-    X.emplace();
-    if (X->Affichage().empty()) return "no X server could start here (Xvfb missing or refused to run)";
-    if (ADpi != 96 && !DefinirXftDpi(X->Affichage(), ADpi)) return "xrdb could not set Xft.dpi";
-    setenv("DISPLAY", X->Affichage().c_str(), 1);
-    S = CreerSystemeFenetresGtk();
-    InstallerServicesFormes();
+struct TFenetreDeroulants : TEcranGtk {
+  // Shown when the desktop is ready (else Absent says why).
+  explicit TFenetreDeroulants(const TOptionsBureau& ABureau) : TEcranGtk(ABureau) {
+    if (!Pret()) return;
     F = Application().CreateForm<TForm>();
     F->SetCaption("Solvard deroulants");
     F->SetBounds(20, 20, 360, 260);
@@ -61,33 +47,46 @@ struct TFenetreDeroulants {
     Date->SetBounds(20, 60, 140, 20);
     F->Show();
     Pomper(*S, 500);
-    return {};
   }
   // The window activated by the desktop, as a user's click would.
   [[nodiscard]] bool Active() {
     return Xdotool(*S, {"search", "--sync", "--name", "Solvard deroulants", "windowactivate", "--sync", "%1"});
   }
 
-  std::optional<TServeurX> X;
-  std::unique_ptr<TSystemeFenetres> S;
   TForm* F = nullptr;
   TVrComboBox* Combo = nullptr;
   TVrEditDateCalendar* Date = nullptr;
 };
 
+class DeroulantsGtk : public ::testing::TestWithParam<TCasBureau> {
+ protected:
+  // Opens the case's window, activated, in a process of its own; false when the test ends here (it
+  // ran in that process, or it is skipped, or the window could not be activated).
+  bool Ouvrir() {
+    if (DansUnProcessusAPart(KVariableCas, GetParam().Nom)) return false;
+    Fenetre.emplace(GetParam().Bureau);
+    if (!Fenetre->Pret()) {
+      [this] { GTEST_SKIP() << Fenetre->Absent(); }();
+      return false;
+    }
+    if (Fenetre->Active()) return true;
+    ADD_FAILURE() << "the window could not be activated";
+    return false;
+  }
+  std::optional<TFenetreDeroulants> Fenetre;
+};
+
 }  // namespace
 
 TEST_P(DeroulantsGtk, AClickElsewhereInTheWindowClosesTheListAndTheCalendar) {
-  const TCasDeroulants& cas = GetParam();
-  if (DansUnProcessusAPart(KVariableCas, cas.Nom)) return;
-  TFenetreDeroulants fenetre;
-  if (const std::string pourquoi = fenetre.Ouvrir(cas.Dpi); !pourquoi.empty()) GTEST_SKIP() << pourquoi;
-  ASSERT_TRUE(fenetre.Active());
+  const TCasBureau& cas = GetParam();
+  if (!Ouvrir()) return;
+  TFenetreDeroulants& fenetre = *Fenetre;
   TSystemeFenetres* s = fenetre.S.get();
   TForm* f = fenetre.F;
   TVrComboBox* combo = fenetre.Combo;
   TVrEditDateCalendar* date = fenetre.Date;
-  EXPECT_EQ(f->PixelsPerInch, cas.Dpi);
+  EXPECT_EQ(f->PixelsPerInch, cas.Bureau.Dpi);
   const TPoint ailleurs = f->ClientToScreen({f->ClientRect().Width() - 20, f->ClientRect().Height() - 20});
 
   // The list: dropped with the mouse, closed by a click elsewhere, nothing chosen.
@@ -130,7 +129,7 @@ TEST_P(DeroulantsGtk, AClickElsewhereInTheWindowClosesTheListAndTheCalendar) {
     ecartHauteur = fp.Height() - p->Height() - 2 * cadre;
     bornesPopup = fp.BoundsRect();
   }
-  if (const TImage ecran = CapturerEcran(*s, fenetre.X->Affichage()); !ecran.Empty()) {
+  if (const TImage ecran = CapturerEcran(*s, fenetre.Affichage()); !ecran.Empty()) {
     ecran.EnregistrerPng(std::string("deroulants_gtk_") + cas.Nom + ".png");
     if (!bornesPopup.IsEmpty()) {
       const TColor bord = ecran.Couleur(bornesPopup.Right - 1, bornesPopup.Top + bornesPopup.Height() / 2);
@@ -146,20 +145,18 @@ TEST_P(DeroulantsGtk, AClickElsewhereInTheWindowClosesTheListAndTheCalendar) {
   Xdotool(*s, {"key", "Escape"});
   PomperJusqua(*s, [&] { return !combo->DroppedDown(); });
 
-  DesinstallerServicesFormes();
-  LibererApplication();
-  fenetre.S.reset();
+  fenetre.Fermer();
 
   EXPECT_TRUE(listeOuverte);
   EXPECT_TRUE(listeFermee);
   EXPECT_EQ(choixListe, -1);
-  EXPECT_EQ(margeListe, MulDiv96(4, cas.Dpi));
+  EXPECT_EQ(margeListe, MulDiv96(4, cas.Bureau.Dpi));
   EXPECT_EQ(margeHaut, margeListe / 2);
   EXPECT_EQ(margeBas, margeListe - margeListe / 2) << "the list's window is not as tall as its list";
   EXPECT_EQ(ecartListe, 0);
   EXPECT_TRUE(policeDuCombo) << "the list is not in the combo box's font";
   EXPECT_TRUE(calendrierOuvert);
-  EXPECT_EQ(cadre, cas.Dpi / 96);
+  EXPECT_EQ(cadre, cas.Bureau.Dpi / 96);
   EXPECT_EQ(ecartLargeur, 0);
   EXPECT_EQ(ecartHauteur, 0);
   EXPECT_FALSE(bandeDroite) << "a band of the frame's colour right of the calendar";
@@ -175,11 +172,8 @@ TEST_P(DeroulantsGtk, AClickElsewhereInTheWindowClosesTheListAndTheCalendar) {
 // before the calendar closes. The combo box, which opens at the release of a press on it, still
 // gets its release and opens.
 TEST_P(DeroulantsGtk, TheClickThatClosesTheCalendarReachesTheComboBoxThoughItsReleaseCameFirst) {
-  const TCasDeroulants& cas = GetParam();
-  if (DansUnProcessusAPart(KVariableCas, cas.Nom)) return;
-  TFenetreDeroulants fenetre;
-  if (const std::string pourquoi = fenetre.Ouvrir(cas.Dpi); !pourquoi.empty()) GTEST_SKIP() << pourquoi;
-  ASSERT_TRUE(fenetre.Active());
+  if (!Ouvrir()) return;
+  TFenetreDeroulants& fenetre = *Fenetre;
   TSystemeFenetres* s = fenetre.S.get();
   TVrComboBox* combo = fenetre.Combo;
   TVrEditDateCalendar* date = fenetre.Date;
@@ -204,9 +198,7 @@ TEST_P(DeroulantsGtk, TheClickThatClosesTheCalendarReachesTheComboBoxThoughItsRe
   PomperJusqua(*s, [&] { return !combo->DroppedDown(); });
   Application().OnMessage = nullptr;
 
-  DesinstallerServicesFormes();
-  LibererApplication();
-  fenetre.S.reset();
+  fenetre.Fermer();
 
   EXPECT_TRUE(calendrierOuvert);
   EXPECT_TRUE(relacheEnAvance);
@@ -215,5 +207,4 @@ TEST_P(DeroulantsGtk, TheClickThatClosesTheCalendarReachesTheComboBoxThoughItsRe
 }
 
 INSTANTIATE_TEST_SUITE_P(Ecran, DeroulantsGtk,
-                         ::testing::Values(TCasDeroulants{"Dpi96", 96}, TCasDeroulants{"XftDpi192", 192}),
-                         [](const ::testing::TestParamInfo<TCasDeroulants>& AInfo) { return std::string(AInfo.param.Nom); });
+                         ::testing::Values(TCasBureau{"Dpi96", {.Dpi = 96}}, TCasBureau{"XftDpi192", {.Dpi = 192}}), NomCasBureau);

@@ -51,11 +51,8 @@ class EchelleListeGtk : public ::testing::TestWithParam<TCasEchelle> {};
 TEST_P(EchelleListeGtk, BuiltBeforeOrAfterTheFormShowsAListIsTwiceItsSizeOnce) {
   const TCasEchelle& cas = GetParam();
   if (DoubleEchelleDansUnProcessusAPart(KVariableCas, cas)) return;
-  TServeurX x;
-  if (x.Affichage().empty()) GTEST_SKIP() << "no X server could start here (Xvfb missing or refused to run)";
-  if (cas.XftDpi && !DefinirXftDpi(x.Affichage(), 192)) GTEST_SKIP() << "xrdb could not set Xft.dpi";
-  TEcranGtk e;
-  ASSERT_TRUE(e.Pret());
+  TEcranGtk e({.Dpi = cas.XftDpi ? 192 : 96});
+  if (!e.Pret()) GTEST_SKIP() << e.Absent();
   auto& s = *e.S;
   TTableClients table;
   for (const char* nom : {"Bernard", "Durand", "Leroy", "Martin", "Petit"}) (void)table.Ajouter(Client(nom, 100, "Lyon"));

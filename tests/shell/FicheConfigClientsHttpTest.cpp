@@ -24,9 +24,11 @@
 #include "core/I_MessageSimple.h"
 #include "core/SingletonDictionnaireExtensions.h"
 #include "net/ProxySquid.h"
+#include "net/TestCertificatServeur.h"
 #include "platform/fs/DossiersSysteme.h"
 #include "platform/process/Processus.h"
 #include "platform/ui/EcranVirtuel.h"
+#include "shell/AffichageConfigAdminWindows.h"
 #include "shell/PersistanceParametresApplicatif.h"
 #include "testhttpd/ServeurHttpTest.h"
 
@@ -171,6 +173,24 @@ TEST_F(FicheConfigHttp, EachModeSelectsItsButtonAndEnablesOnlyItsOwnFields) {
   f->OuvrirSelectionProxy(TypeProtocoleProxy::ppHttp);
   f->OuvrirSelectionUrlConfig();
   EXPECT_TRUE(TitresSelection.empty());
+}
+
+// The copy to the system's settings asks the administration screen for it with this window's
+// title: the screen (elevated, or read-only here after a refused elevation) bears it.
+TEST_F(FicheConfigHttp, TheCopyToTheSystemAsksTheAdministrationScreenWithTheWindowsTitle) {
+  auto f = Fiche();
+  (void)Sessions->SetGenreConfigProxy(gcpConfigTremalin);
+  std::vector<std::string> titres;
+  FicheConfigAdminDansLeProcessus() = [&](const TypeParamConfigAdminWindows& AParam, const IPtr<IAttente>&, bool) {
+    if (AParam.ChangerConfigHttpSysteme) titres.push_back(AParam.Titre);
+    return true;
+  };
+  TTestCertificatServeurTestApi::SetAdministrateur(1);
+  f->btnCopierConfigTremalinVersConfigSysteme->OnClick(f->btnCopierConfigTremalinVersConfigSysteme);
+  TTestCertificatServeurTestApi::SetAdministrateur(-1);
+  FicheConfigAdminDansLeProcessus() = nullptr;
+  EXPECT_EQ(titres, std::vector<std::string>{"Configuration HTTP"});
+  EXPECT_EQ(f->Caption(), "Configuration HTTP");
 }
 
 TEST_F(FicheConfigHttp, TheChosenModeIsSavedToTheFileAndReadByTheNextRun) {

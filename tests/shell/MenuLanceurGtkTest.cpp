@@ -7,21 +7,13 @@
 // test program ("menu_lanceur_gtk_<case>.png", the whole screen). Skipped, saying why, only when no X server starts.
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
-#include "BoucleGtkTest.h"
 #include "core/ImplInformationApplication.h"
-#include "forms/ServicesFormes.h"
+#include "forms/EcranGtk.h"
 #include "forms/VrPopupMenu.h"
 #include "platform/ui/ToolBar.h"
-#include "platform/ws/SystemeFenetresGtk.h"
 #include "platform/ws/Timer.h"
 #include "shell/FicheLanceurSolvard.h"
 #include "shell/InformationApplicationLanceur.h"
@@ -30,40 +22,25 @@ using namespace testsolvard;
 
 namespace {
 
-struct TCasMenuLanceur {
-  const char* Nom;
-  int Dpi;
-  bool Openbox;  // under that window manager (the case is skipped where it is not installed)
-};
-
 constexpr const char* KVariableCas = "SOLVARD_TEST_MENU_LANCEUR_CAS";
 
-class MenuLanceurGtk : public ::testing::TestWithParam<TCasMenuLanceur> {};
+class MenuLanceurGtk : public ::testing::TestWithParam<TCasBureau> {};
 
 }  // namespace
 
 TEST_P(MenuLanceurGtk, AClickElsewhereOrOnTheCaptionClosesTheMenuWithoutChoosing) {
-  const TCasMenuLanceur& cas = GetParam();
+  const TCasBureau& cas = GetParam();
   if (DansUnProcessusAPart(KVariableCas, cas.Nom)) return;
-  TServeurX x;
-  if (x.Affichage().empty()) GTEST_SKIP() << "no X server could start here (Xvfb missing or refused to run)";
-  if (cas.Dpi != 96 && !DefinirXftDpi(x.Affichage(), cas.Dpi)) GTEST_SKIP() << "xrdb could not set Xft.dpi";
-  setenv("DISPLAY", x.Affichage().c_str(), 1);
-  pid_t gestionnaire = 0;
-  if (cas.Openbox) {
-    if (!std::filesystem::exists("/usr/bin/openbox")) GTEST_SKIP() << "openbox is not installed";
-    gestionnaire = LancerOpenbox();
-    ASSERT_GT(gestionnaire, 0) << "openbox did not start";
-  }
-  std::unique_ptr<TSystemeFenetres> s = CreerSystemeFenetresGtk();
-  InstallerServicesFormes();
+  TEcranGtk e(cas.Bureau);
+  if (!e.Pret()) GTEST_SKIP() << e.Absent();
+  TSystemeFenetres* s = e.S.get();
   auto info = CreerInterface<IInformationApplication, TInformationApplicationLanceur>(PVR_SolvardKc, false, FRANCE);
   auto* f = Application().CreateForm<TFicheLanceurSolvard>(info);
   f->SetBounds(40, 40, f->Width(), f->Height());
   f->Show();
   Pomper(*s, 500);
   ASSERT_TRUE(Xdotool(*s, {"search", "--sync", "--name", MotifNomFenetre(f->Caption()), "windowactivate", "--sync", "%1"}));
-  EXPECT_EQ(f->PixelsPerInch, cas.Dpi);
+  EXPECT_EQ(f->PixelsPerInch, cas.Bureau.Dpi);
 
   // Never hangs: a menu left open is closed after a while (and the test fails).
   bool garde = false;
@@ -107,7 +84,7 @@ TEST_P(MenuLanceurGtk, AClickElsewhereOrOnTheCaptionClosesTheMenuWithoutChoosing
         if (ouvert && !ouvert->FenetresOuvertes().empty()) {
           rectMenu = ouvert->FenetresOuvertes().front()->BoundsRect();
           if (image.Empty()) {
-            image = CapturerEcran(*s, x.Affichage());  // the whole screen: the window manager's frame too
+            image = CapturerEcran(*s, e.Affichage());  // the whole screen: the window manager's frame too
           }
         }
         clic = LancerProgramme({"xdotool", "mousemove", "--sync", std::to_string(clicPendant.X), std::to_string(clicPendant.Y), "sleep", "0.2", "click", "1"});
@@ -138,13 +115,7 @@ TEST_P(MenuLanceurGtk, AClickElsewhereOrOnTheCaptionClosesTheMenuWithoutChoosing
   Pomper(*s, 200);
 
   minuterie.reset();
-  DesinstallerServicesFormes();
-  LibererApplication();
-  s.reset();
-  if (gestionnaire > 0) {
-    kill(gestionnaire, SIGTERM);
-    waitpid(gestionnaire, nullptr, 0);
-  }
+  e.Fermer();
 
   EXPECT_FALSE(garde) << "the menu stayed open until the test closed it";
   EXPECT_EQ(ouverturesApresAilleurs, 1);
@@ -158,6 +129,7 @@ TEST_P(MenuLanceurGtk, AClickElsewhereOrOnTheCaptionClosesTheMenuWithoutChoosing
 }
 
 INSTANTIATE_TEST_SUITE_P(Ecran, MenuLanceurGtk,
-                         ::testing::Values(TCasMenuLanceur{"Dpi96", 96, false}, TCasMenuLanceur{"XftDpi192", 192, false},
-                                           TCasMenuLanceur{"Openbox96", 96, true}, TCasMenuLanceur{"Openbox192", 192, true}),
-                         [](const ::testing::TestParamInfo<TCasMenuLanceur>& AInfo) { return std::string(AInfo.param.Nom); });
+                         ::testing::Values(TCasBureau{"Dpi96", {.Dpi = 96}}, TCasBureau{"XftDpi192", {.Dpi = 192}},
+                                           TCasBureau{"Openbox96", {.Dpi = 96, .Openbox = true}},
+                                           TCasBureau{"Openbox192", {.Dpi = 192, .Openbox = true}}),
+                         NomCasBureau);

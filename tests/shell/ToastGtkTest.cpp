@@ -10,38 +10,28 @@
 
 #include <string>
 
-#include "BoucleGtkTest.h"
-#include "forms/ServicesFormes.h"
+#include "forms/EcranGtk.h"
 #include "forms/VrControlesSkin.h"
 #include "forms/VrFlatBoutonImage.h"
 #include "forms/VrPopupMenu.h"
-#include "platform/ws/SystemeFenetresGtk.h"
 #include "shell/InstanciateursServicesComposants.h"
 
 using namespace testsolvard;
 
 namespace {
 
-struct TCasToast {
-  const char* Nom;
-  int Dpi;
-};
-
 constexpr const char* KVariableCas = "SOLVARD_TEST_TOAST_GTK_CAS";
 
-class ToastGtk : public ::testing::TestWithParam<TCasToast> {};
+class ToastGtk : public ::testing::TestWithParam<TCasBureau> {};
 
 }  // namespace
 
 TEST_P(ToastGtk, ClicksElsewhereReachTheirControlAndAClickOnTheToastHidesIt) {
-  const TCasToast& cas = GetParam();
+  const TCasBureau& cas = GetParam();
   if (DansUnProcessusAPart(KVariableCas, cas.Nom)) return;
-  TServeurX x;
-  if (x.Affichage().empty()) GTEST_SKIP() << "no X server could start here (Xvfb missing or refused to run)";
-  if (cas.Dpi != 96 && !DefinirXftDpi(x.Affichage(), cas.Dpi)) GTEST_SKIP() << "xrdb could not set Xft.dpi";
-  setenv("DISPLAY", x.Affichage().c_str(), 1);
-  std::unique_ptr<TSystemeFenetres> s = CreerSystemeFenetresGtk();
-  InstallerServicesFormes();
+  TEcranGtk e(cas.Bureau);
+  if (!e.Pret()) GTEST_SKIP() << e.Absent();
+  TSystemeFenetres* s = e.S.get();
   int clics = 0, clicsApres = -1;
   bool visibleApresClicAilleurs = false, visibleApresClicDessus = true;
   {
@@ -92,7 +82,7 @@ TEST_P(ToastGtk, ClicksElsewhereReachTheirControlAndAClickOnTheToastHidesIt) {
       montre = toast->EstVisible();
       if (montre) {
         Pomper(*s, 500);
-        if (const TImage ecran = CapturerEcran(*s, x.Affichage()); !ecran.Empty())
+        if (const TImage ecran = CapturerEcran(*s, e.Affichage()); !ecran.Empty())
           ecran.EnregistrerPng(std::string("toast_gtk_") + cas.Nom + ".png");
         CliquerControle(*s, *bouton, bouton->Width() / 2);
         PomperJusqua(*s, [&] { return clics == 1; });
@@ -116,13 +106,11 @@ TEST_P(ToastGtk, ClicksElsewhereReachTheirControlAndAClickOnTheToastHidesIt) {
     principale->Hide();
     EXPECT_TRUE(montre) << "the menu's item did not show the toast";
   }
-  DesinstallerServicesFormes();
-  LibererApplication();
-  s.reset();
+  e.Fermer();
   EXPECT_EQ(clicsApres, 2) << "a click on the button while the toast showed did not reach it";
   EXPECT_TRUE(visibleApresClicAilleurs) << "a click elsewhere hid the toast";
   EXPECT_FALSE(visibleApresClicDessus) << "a click on the toast did not hide it";
 }
 
-INSTANTIATE_TEST_SUITE_P(Echelles, ToastGtk, ::testing::Values(TCasToast{"Dpi96", 96}, TCasToast{"Dpi192", 192}),
-                         [](const ::testing::TestParamInfo<TCasToast>& AInfo) { return std::string(AInfo.param.Nom); });
+INSTANTIATE_TEST_SUITE_P(Echelles, ToastGtk, ::testing::Values(TCasBureau{"Dpi96", {.Dpi = 96}}, TCasBureau{"Dpi192", {.Dpi = 192}}),
+                         NomCasBureau);

@@ -2,7 +2,8 @@
 # The run command's services: it starts the simulated hosting service and the simulated update
 # service, the launcher connects to the update service (its log says so), a second copy shares both,
 # and both stop with the last copy. Run in a network namespace of its own (the development ports are
-# fixed) with an X server of its own; skipped where neither can be made.
+# fixed) with an X server of its own, in a mount namespace where that server's sockets and keymap are
+# its own (see isoler_serveur_x); skipped where the namespaces cannot be made.
 set -euo pipefail
 trap 'echo "failed at line $LINENO: $BASH_COMMAND" >&2' ERR
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
@@ -14,12 +15,12 @@ for outil in Xvfb xdotool unshare flock; do
   if ! command -v "$outil" >/dev/null; then echo "SKIP: $outil is missing"; exit 77; fi
 done
 if [ -z "${SOLVARD_COMMANDE_ISOLEE:-}" ]; then
-  if [ "$(id -u)" = 0 ]; then options=(--net); else options=(--map-current-user --net); fi
-  if ! unshare "${options[@]}" true 2>/dev/null; then echo "SKIP: no network namespace can be made here"; exit 77; fi
-  exec env SOLVARD_COMMANDE_ISOLEE=1 unshare "${options[@]}" -- "$0"
+  if ! espaces_de_noms_possibles; then echo "SKIP: no network and mount namespaces can be made here (unshare ${espaces[*]})"; exit 77; fi
+  exec env SOLVARD_COMMANDE_ISOLEE=1 unshare "${espaces[@]}" -- "$0"
 fi
 PATH=$PATH:/usr/sbin:/sbin
 ip link set lo up
+isoler_serveur_x
 
 tmp=$(mktemp -d /tmp/commande-lancement-XXXXXX)
 pids=()

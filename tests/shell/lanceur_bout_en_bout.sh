@@ -35,20 +35,14 @@ for outil in Xvfb xdotool import xprop certutil openssl unshare flock python3; d
 done
 
 if [ -z "${SOLVARD_BOUT_EN_BOUT_ISOLE:-}" ]; then
-  # Root makes the namespace directly; a user through a user namespace of its own.
-  if [ "$(id -u)" = 0 ]; then options=(--net --mount); else options=(--map-current-user --net --mount); fi
-  # On a machine where no X server ran yet, the socket folder the namespace covers is not there.
-  if [ ! -d /tmp/.X11-unix ]; then mkdir -p /tmp/.X11-unix && chmod 1777 /tmp/.X11-unix || true; fi
-  if ! unshare "${options[@]}" mount -t tmpfs tmpfs /tmp/.X11-unix 2>/dev/null; then
-    echo "SKIP: no network and mount namespaces can be made here (unshare ${options[*]})"; exit 77
+  if ! espaces_de_noms_possibles; then
+    echo "SKIP: no network and mount namespaces can be made here (unshare ${espaces[*]})"; exit 77
   fi
-  exec env SOLVARD_BOUT_EN_BOUT_ISOLE=1 unshare "${options[@]}" -- "$0" "$artefacts"
+  exec env SOLVARD_BOUT_EN_BOUT_ISOLE=1 unshare "${espaces[@]}" -- "$0" "$artefacts"
 fi
 PATH=$PATH:/usr/sbin:/sbin
 ip link set lo up
-mount -t tmpfs -o mode=1777 tmpfs /tmp/.X11-unix
-if [ -d /var/lib/xkb ]; then mount -t tmpfs tmpfs /var/lib/xkb; fi
-export SERVEUR_X_OPTIONS=-nolock
+isoler_serveur_x
 e=${SOLVARD_BOUT_EN_BOUT_ECHELLE:-1}
 if [ "$e" != 1 ]; then
   export GDK_SCALE=$e SERVEUR_X_ECRAN="$((1024 * e))x$((768 * e))x24"

@@ -8,12 +8,13 @@ demarrer_serveur_x() {
   exec 5<> <(:)
   Xvfb -displayfd 5 -noreset ${SERVEUR_X_OPTIONS:-} -screen 0 "${SERVEUR_X_ECRAN:-1024x768x24}" -nolisten tcp >"$1" 2>&1 &
   pids+=($!)
+  serveur_x=$!
+  journal_serveur_x=$1
   local ecran=""
-  for _ in $(seq 100); do
-    read -r -t 0.1 ecran <&5 || true
-    [ -n "$ecran" ] && break
-  done
-  if [ -z "$ecran" ]; then echo "SKIP: no X server could start"; cat "$1"; exit 77; fi
+  # The whole line in one read: the shell reads a pipe a byte at a time, and a short time-out that
+  # fires between two digits (a loaded machine) leaves the first alone, the number of another
+  # test's server (":2" of ":23"), whose end then broke this test's connection.
+  if ! read -r -t 30 ecran <&5 || ! [[ $ecran =~ ^[0-9]+$ ]]; then echo "SKIP: no X server could start"; cat "$1"; exit 77; fi
   export DISPLAY=:$ecran
 }
 
@@ -31,16 +32,59 @@ preparer_essai() {
   trap fin_essai EXIT
 }
 fin_essai() {
-  for p in "${pids[@]}"; do kill -KILL "$p" 2>/dev/null || true; done
-  for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
+  local code=$?
+  if [ "$code" != 0 ] && [ "$code" != 77 ]; then etat_serveur_x; fi
+  arreter_vivants KILL
   rm -rf "$d"
+}
+# etat_serveur_x: for a test that failed, whether its X server still runs and which server answers
+# on its display (another one's screen size says the display was another's by then), and its log.
+etat_serveur_x() {
+  [ -n "${serveur_x:-}" ] || return 0
+  if jobs -pr | grep -qx "$serveur_x"; then echo "the test's X server ($DISPLAY, pid $serveur_x) still runs"
+  else echo "the test's X server ($DISPLAY, pid $serveur_x) had ended"; fi
+  local dimensions
+  dimensions=$(timeout 5 xdpyinfo 2>&1 | grep dimensions || true)
+  echo "on $DISPLAY now: ${dimensions:-no X server answers}"
+  cat "$journal_serveur_x" 2>/dev/null || true
+}
+# arreter_vivants SIGNAL: sends SIGNAL to the processes of pids still running, then waits for them.
+# A process of the list that has ended was reaped at once and its number is free: on a busy machine
+# the numbers come round again within minutes, and a signal sent to it would end whatever program
+# has it now (another test's X server, whose clients then lose their display).
+arreter_vivants() {
+  local vivants p
+  vivants=" $(jobs -pr | tr '\n' ' ') "
+  for p in "${pids[@]}"; do
+    case $vivants in *" $p "*) kill "-$1" "$p" 2>/dev/null || true ;; esac
+  done
+  for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
+}
+# isoler_serveur_x: in the mount namespace of a test run in a network namespace of its own, gives
+# its X server a socket folder and a keymap folder of its own, and no lock file. Otherwise a server
+# in another network namespace takes the display numbers of the servers outside (its abstract socket
+# is free there), removes their socket files, and compiles its keymap to the file named after the
+# display that a server outside starting on that number compiles to at the same time: one of them
+# fails to start.
+isoler_serveur_x() {
+  mount -t tmpfs -o mode=1777 tmpfs /tmp/.X11-unix
+  if [ -d /var/lib/xkb ]; then mount -t tmpfs tmpfs /var/lib/xkb; fi
+  export SERVEUR_X_OPTIONS=-nolock
+}
+# espaces_de_noms_possibles: whether this user can make the network and mount namespaces of such a
+# test; their options of unshare in espaces.
+espaces_de_noms_possibles() {
+  # Root makes the namespaces directly; a user through a user namespace of its own.
+  if [ "$(id -u)" = 0 ]; then espaces=(--net --mount); else espaces=(--map-current-user --net --mount); fi
+  # On a machine where no X server ran yet, the socket folder the namespace covers is not there.
+  if [ ! -d /tmp/.X11-unix ]; then mkdir -p /tmp/.X11-unix && chmod 1777 /tmp/.X11-unix || true; fi
+  unshare "${espaces[@]}" mount -t tmpfs tmpfs /tmp/.X11-unix 2>/dev/null
 }
 # fin_commande_lancement: at the end of a test of the run command, ends the caller's pids, waits for the
 # services' keeper of the state folder $tmp/etat (it ends the services once no launcher holds their
 # lease) and removes $tmp.
 fin_commande_lancement() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
+  arreter_vivants TERM
   for _ in $(seq 50); do [ -e "$tmp/etat/service.pid" ] || break; sleep 0.1; done
   rm -rf "$tmp"
 }

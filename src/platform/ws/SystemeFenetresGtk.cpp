@@ -404,7 +404,7 @@ class TSystemeGtk : public TSystemeFenetres {
   // A pop-up of ARacine (a top-level) is shown and holds the pointer.
   bool PopupOuvertSur(const TFenetreGtk* ARacine);
   // X11, while a pop-up holds the pointer: where a pointer event at the screen's point AXRacine,
-  // AYRacine (logical pixels) goes, as the headless screen sends it: to the window that captured
+  // AYRacine (logical pixels) goes, as the headless screen sends it: to the enabled window that captured
   // the mouse, else to the program's window under the point (pop-ups above the others), else to the
   // pop-up itself (a click outside the program's windows reaches it, so that it closes). AX, AY:
   // the point in that window's client area. The window the pointer thus leaves or enters is told.
@@ -902,10 +902,12 @@ TFenetreGtk* TSystemeGtk::FenetreSousPoint(double AXRacine, double AYRacine) {
 
 TFenetreGtk& TSystemeGtk::CibleSaisie(TFenetreGtk& APopup, double AXRacine, double AYRacine, double& AX, double& AY) {
   // A pop-up's capture wins over its owner's: the window under a press that opened a pop-up still
-  // says it captured the mouse while the pop-up is up.
+  // says it captured the mouse while the pop-up is up. A disabled window's capture counts for
+  // nothing (the window whose release opened a modal dialog still says it holds the mouse).
   TFenetreGtk* cible = nullptr;
   for (auto& [id, f] : FFenetres)
-    if (f->Visible() && f->SourisCapturee() && (!cible || EstFlottante(f->Genre()) || !EstFlottante(cible->Genre()))) cible = f;
+    if (f->Visible() && f->Enabled() && f->SourisCapturee() && (!cible || EstFlottante(f->Genre()) || !EstFlottante(cible->Genre())))
+      cible = f;
   if (!cible) cible = FenetreSousPoint(AXRacine, AYRacine);
   if (!cible) cible = &APopup;
   int ox = 0, oy = 0;

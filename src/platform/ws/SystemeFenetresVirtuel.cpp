@@ -174,10 +174,11 @@ void TPiloteVirtuel::Souris(TGenreEvenement AGenre, TPoint AEcran, TBoutonSouris
       return;
     }
   }
-  // A captured mouse goes to its window wherever it is.
+  // A captured mouse goes to its window wherever it is. A disabled window takes no input, and its
+  // capture none either: the window whose release opened a dialog still says it holds the mouse.
   TFenetreSysteme* cible = nullptr;
   for (auto& [id, f] : s.FFenetres)
-    if (f->SourisCapturee()) cible = f;
+    if (f->SourisCapturee() && f->Enabled()) cible = f;
   if (!cible) cible = s.FenetreAuPoint(AEcran);
   const uint32_t dessous = cible ? cible->Id() : 0;
   if (dessous != s.FSousSouris) {

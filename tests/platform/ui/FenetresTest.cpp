@@ -231,6 +231,37 @@ TEST_F(FenetresTest, FermerUneFormeModaleDonneAnnulerEtCloseQueryPeutRefuser) {
   EXPECT_EQ(demandes, 2);
 }
 
+// The window whose button opened a dialog at its release still says it holds the mouse (the modal
+// loop runs inside that release); disabled behind the dialog, it takes no input, and a pop-up of
+// the dialog that does not hold the mouse itself (a calendar, a list of suggestions) gets its click.
+TEST_F(FenetresTest, UneFenetreDesactiveeDerriereUnDialogueNeGardePasLaSourisCapturee) {
+  auto* b = new TButton(F);
+  b->SetParent(F);
+  b->SetBounds(10, 10, 80, 24);
+  auto* d = Application().CreateForm<TForm>(TGenreFenetre::gfDialogue);
+  d->SetBounds(300, 100, 200, 150);
+  auto* p = new TForm(d, TGenreFenetre::gfPopup);
+  p->SetBounds(320, 160, 120, 60);
+  auto* s = new TSonde(p);
+  s->SetParent(p);
+  s->SetBounds(0, 0, 120, 60);
+  bool captureeDerriere = false;
+  b->OnClick = [&](TControl*) {
+    E.Systeme.Poster([&] {
+      captureeDerriere = F->Fenetre().SourisCapturee() && !F->Enabled();
+      p->Show();
+      E.Pilote.Cliquer(TEcranVirtuel::Centre(*s));
+      p->Hide();
+      d->SetModalResult(mrOk);
+    });
+    (void)d->ShowModal();
+  };
+  F->Show();
+  E.Pilote.Cliquer(TEcranVirtuel::Centre(*b));
+  EXPECT_TRUE(captureeDerriere) << "the case this test is for: the window behind still says it holds the mouse";
+  EXPECT_EQ(s->Journal, (std::vector<std::string>{"entree", "bas 60,30", "haut 60,30", "clic"}));
+}
+
 TEST_F(FenetresTest, UneExceptionDUnGestionnaireVaAuGestionnaireDeLApplicationEtLaBoucleContinue) {
   auto* b = new TButton(F);
   b->SetParent(F);

@@ -5,42 +5,27 @@
 // openbox is not installed, for its case).
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 
 #include <string>
 #include <vector>
 
-#include "BoucleGtkTest.h"
+#include "BureauGtkTest.h"
 #include "platform/ui/Formes.h"
-#include "platform/ws/SystemeFenetresGtk.h"
 
 using namespace testsolvard;
 
 namespace {
 
-struct TCasEmpilement {
-  const char* Nom;
-  bool Openbox;
-};
-
 constexpr const char* KVariableCas = "SOLVARD_TEST_EMPILEMENT_CAS";
 
-class EmpilementGtk : public ::testing::TestWithParam<TCasEmpilement> {};
+class EmpilementGtk : public ::testing::TestWithParam<TCasBureau> {};
 
 TEST_P(EmpilementGtk, TheWindowBroughtForwardIsOnTopOfTheStackingOrder) {
-  const TCasEmpilement& cas = GetParam();
+  const TCasBureau& cas = GetParam();
   if (DansUnProcessusAPart(KVariableCas, cas.Nom)) return;
-  TServeurX x;
-  if (x.Affichage().empty()) GTEST_SKIP() << "no X server could start here (Xvfb missing or refused to run)";
-  setenv("DISPLAY", x.Affichage().c_str(), 1);
-  pid_t gestionnaire = 0;
-  if (cas.Openbox) {
-    if (!std::filesystem::exists("/usr/bin/openbox")) GTEST_SKIP() << "openbox is not installed";
-    gestionnaire = LancerOpenbox();
-    ASSERT_GT(gestionnaire, 0) << "openbox did not start";
-  }
-  std::unique_ptr<TSystemeFenetres> s = CreerSystemeFenetresGtk();
+  TBureauGtk bureau(cas.Bureau);
+  if (!bureau.Pret()) GTEST_SKIP() << bureau.Absent();
+  TSystemeFenetres* s = bureau.S.get();
   auto fenetre = [](const char* ATitre, int AX) {
     TForm* f = Application().CreateForm<TForm>();
     f->SetCaption(ATitre);
@@ -59,7 +44,7 @@ TEST_P(EmpilementGtk, TheWindowBroughtForwardIsOnTopOfTheStackingOrder) {
   PomperJusqua(*s, [&] { return s->OrdreEmpilement() == ab; });
   EXPECT_EQ(s->OrdreEmpilement(), ab) << "the window shown last is on top";
 
-  if (cas.Openbox) {
+  if (cas.Bureau.Openbox) {
     // Raised by the manager, the keyboard staying where it is: only the manager's list knows.
     ASSERT_TRUE(Xdotool(*s, {"search", "--sync", "--name", "Empilement A", "windowraise", "%1"}, 300));
     EXPECT_EQ(s->FenetreActive(), b->Fenetre().Id());
@@ -74,15 +59,10 @@ TEST_P(EmpilementGtk, TheWindowBroughtForwardIsOnTopOfTheStackingOrder) {
   EXPECT_EQ(s->OrdreEmpilement(), std::vector<uint32_t>{a->Fenetre().Id()}) << "a hidden window is not in the order";
   delete b;
   delete a;
-  s.reset();
-  if (gestionnaire > 0) {
-    kill(gestionnaire, SIGTERM);
-    waitpid(gestionnaire, nullptr, 0);
-  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Bureaux, EmpilementGtk,
-                         ::testing::Values(TCasEmpilement{"SansGestionnaire", false}, TCasEmpilement{"Openbox", true}),
-                         [](const auto& AInfo) { return std::string(AInfo.param.Nom); });
+                         ::testing::Values(TCasBureau{"SansGestionnaire", {}}, TCasBureau{"Openbox", {.Openbox = true}}),
+                         NomCasBureau);
 
 }  // namespace

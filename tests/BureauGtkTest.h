@@ -1,0 +1,93 @@
+#pragma once
+// A desktop of a test's own on a real X server: the server, the fonts' resolution a desktop at that
+// scale gives its programs (X11's `Xft.dpi`), a window manager when the case wants one, and the GTK
+// window system on that display. GTK takes its display and its scale once a process: a case whose
+// resolution or screen is not the process's first runs alone in a process of its own
+// (DansUnProcessusAPart) before it opens its desktop.
+
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "BoucleGtkTest.h"
+#include "platform/ui/Application.h"
+#include "platform/ws/SystemeFenetresGtk.h"
+
+namespace testsolvard {
+
+struct TOptionsBureau {
+  int Dpi = 96;          // the fonts' resolution the desktop gives its programs
+  bool Openbox = false;  // under that window manager, else none
+};
+
+// A case of a real-window test: its name (the test's suffix) and its desktop.
+struct TCasBureau {
+  const char* Nom;
+  TOptionsBureau Bureau;
+};
+
+inline std::string NomCasBureau(const ::testing::TestParamInfo<TCasBureau>& AInfo) { return AInfo.param.Nom; }
+
+class TBureauGtk {
+ public:
+  explicit TBureauGtk(const TOptionsBureau& AOptions = {}) {
+    if (X.Affichage().empty()) {
+      FAbsent = "no X server could start here (Xvfb missing or refused to run)";
+      return;
+    }
+    if (AOptions.Dpi != 96 && !DefinirXftDpi(X.Affichage(), AOptions.Dpi)) {
+      FAbsent = "xrdb could not set Xft.dpi";
+      return;
+    }
+    setenv("DISPLAY", X.Affichage().c_str(), 1);
+    if (AOptions.Openbox) {
+      if (!std::filesystem::exists("/usr/bin/openbox")) {
+        FAbsent = "openbox is not installed";
+        return;
+      }
+      FOpenbox = LancerOpenbox();
+      if (FOpenbox <= 0) {
+        ADD_FAILURE() << "openbox did not start";
+        FAbsent = "openbox did not start";
+        return;
+      }
+    }
+    S = CreerSystemeFenetresGtk();
+  }
+  virtual ~TBureauGtk() { TBureauGtk::Fermer(); }
+  TBureauGtk(const TBureauGtk&) = delete;
+  TBureauGtk& operator=(const TBureauGtk&) = delete;
+
+  // False when the case cannot run here (Absent says why: it is skipped).
+  bool Pret() const { return S != nullptr; }
+  const std::string& Absent() const { return FAbsent; }
+  const std::string& Affichage() const { return X.Affichage(); }
+
+  // Frees the application's forms and the window system, then ends the window manager.
+  virtual void Fermer() {
+    if (S) {
+      LibererApplication();
+      S.reset();
+    }
+    if (FOpenbox > 0) {
+      kill(FOpenbox, SIGTERM);
+      waitpid(FOpenbox, nullptr, 0);
+      FOpenbox = 0;
+    }
+  }
+
+  TServeurX X;
+  std::unique_ptr<TSystemeFenetres> S;
+
+ private:
+  std::string FAbsent;
+  pid_t FOpenbox = 0;
+};
+
+}  // namespace testsolvard
