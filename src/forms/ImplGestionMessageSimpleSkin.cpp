@@ -124,6 +124,8 @@ int32_t TGestionMessageSimpleSkin::AfficherMessage(bool AAfficher, const std::st
       break;
     }
   }
+  // Setting the texts lays the box out again at its least width: the rule's width holds.
+  if (ALargeurSelonTexte) ElargirAuTexte(d, ATexte, ATitre);
   return Montrer(d, AAttendre);
 }
 

@@ -10,6 +10,7 @@
 #include "forms/VrMerePatience.h"
 #include "forms/VrMessagesAvecDelai.h"
 #include "forms/VrMessagesNCheckBox.h"
+#include "forms/VrUtilitairesAffichage.h"
 #include "graphics/VrJeuxCouleurs.h"
 #include "platform/rtl/ResourceString.h"
 
@@ -544,9 +545,9 @@ TEST_P(LargeurSelonTexteTest, TheBodyTakesTheWidthOfItsWidestLine) {
   TFont police;
   InitialiserPoliceTitre(&police);
   int attendu = 300;
-  if (!c.LigneLaPlusLarge.empty()) attendu = LargeurTexteSelonPolice(police, c.LigneLaPlusLarge) + 30;
+  if (!c.LigneLaPlusLarge.empty()) attendu = TVrRetaillageObjet::LargeurTexteSelonPolice(police, c.LigneLaPlusLarge) + 30;
   police.Style = fsBold;
-  if (c.TitreLePlusLarge) attendu = LargeurTexteSelonPolice(police, c.Titre) + 30;
+  if (c.TitreLePlusLarge) attendu = TVrRetaillageObjet::LargeurTexteSelonPolice(police, c.Titre) + 30;
   int largeur = 0;
   Ensuite([&] {
     ASSERT_TRUE(Dessus());

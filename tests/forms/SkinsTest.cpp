@@ -118,6 +118,8 @@ TEST_F(FormesTest, ASkinGoesPastAPanelBeingDestroyedToTheControlsItHolds) {
   racine->ResetSkinData(false);
   EXPECT_FALSE(racine->IsInitialized());
   EXPECT_EQ(dedans->GetVrSkinData(), Skin()->SkinData(1));
+}
+
 // A panel or frame is told each time it receives a skin, with that skin: when it joins a skinned
 // window, and when an ancestor gets one later; not while it has none.
 TEST_F(FormesTest, APanelIsToldOfEachSkinItReceivesWithThatSkin) {
