@@ -198,7 +198,8 @@ TEST_P(ImagesFicheJournal, TheViewerInBothThemes) {
   EXPECT_EQ(F->PixelsPerInch, ppp);
   const TImage image = E.Pilote.Image(F->Fenetre().Id());
   DefinirDPIEcranCourant(0);
-  ComparerAvecReference(image, std::string("journal_evenements") + (sombre ? "_sombre" : "_clair") + (ppp == 96 ? "" : "_192"));
+  // At most 0.01 % of the pixels: dates in another order show.
+  ComparerAvecReference(image, std::string("journal_evenements") + (sombre ? "_sombre" : "_clair") + (ppp == 96 ? "" : "_192"), 1);
 }
 
 // The viewer opened beside a main window at 96 and then moved alone to a monitor at 192: its list
