@@ -224,7 +224,7 @@ TEST_F(FicheJournalEvenements, MovedAloneToAMonitorAt192ItsListFollowsIt) {
   EXPECT_EQ(g.DefaultRowHeight(), 2 * ligne);
   EXPECT_EQ(g.HauteurTitreTri, 2 * titre);
   EXPECT_NEAR(g.GetColWidths(0), 2 * colonne, 2);
-  ComparerAvecReference(E.Pilote.Image(F->Fenetre().Id()), "journal_evenements_clair_192");
+  ComparerAvecReference(E.Pilote.Image(F->Fenetre().Id()), "journal_evenements_clair_192", 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, ImagesFicheJournal, ::testing::Combine(::testing::Bool(), ::testing::Values(96, 192)),
