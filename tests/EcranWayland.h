@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "BoucleGtkTest.h"
+#include "RegionFrancaise.h"
 #include "VerificationsTest.h"
 #include "core/SingletonDictionnaireExtensions.h"
 #include "forms/GardeDialogues.h"
@@ -182,7 +183,8 @@ class TEcranWayland : public ::testing::Test {
   // AForm's window as Weston shows it: found pixel for pixel in the screenshot, the program's
   // drawing compared with its reference "wayland_echelle<N>_<ANom>" (the part of the screenshot
   // round the window, with what the desktop draws about it, is kept as "wayland_<ANom>.png").
-  void Verifier(TForm& AForm, const std::string& ANom) {
+  // APourDixMille: as for ComparerAvecReference.
+  void Verifier(TForm& AForm, const std::string& ANom, int APourDixMille = 50) {
     SCOPED_TRACE(ANom);
     AttendreAffichage(AForm);
     TImage ecran;
@@ -210,7 +212,7 @@ class TEcranWayland : public ::testing::Test {
                                 std::min(ecran.Height(), ou->Y + dessin.Height() + marge) - t))
           .EnregistrerPng("wayland_" + ANom + ".png");
     }
-    ComparerAvecReference(dessin, "wayland_echelle" + std::to_string(Echelle) + "_" + ANom);
+    ComparerAvecReference(dessin, "wayland_echelle" + std::to_string(Echelle) + "_" + ANom, APourDixMille);
   }
   // Runs AOuvrir, which shows a modal window and returns once it closes. From that window's loop,
   // the first visible form of type T that has shown a frame is given to ARegarder, then closed by
@@ -240,6 +242,7 @@ class TEcranWayland : public ::testing::Test {
   TGardeEnvironnement Backend{"GDK_BACKEND", "wayland"};
   TGardeEnvironnement X11{"DISPLAY", nullptr};
   TGardeEnvironnement Accessibilite{"NO_AT_BRIDGE", "1"};
+  TRegionFrancaise Region;
   std::unique_ptr<TSystemeFenetres> S;
 
  private:

@@ -257,10 +257,10 @@ void TVrCustomEdit::AvertirCollage(int ALongueur) {
 
 void TVrCustomEdit::KeyPress(uint32_t& AKey) {
   // The tip is settled before the character goes in, so that what the change says stays shown.
-  std::string message;
-  if (ReadOnly && AKey != VK_ESCAPE && AKey != VK_RETURN && AKey != VK_TAB && AKey >= 0x20) message = LoadResString(VrComCtrls_RS_ReadOnly);
-  // Most keystrokes have no tip to show and none to close: nothing to settle then.
-  if (!message.empty() || FMoniteur.Actif(TMoniteurSaisie::KTip) || FMoniteur.FenetreTip()) ShowInfoTip(message);
+  if (ReadOnly && AKey != VK_ESCAPE && AKey != VK_RETURN && AKey != VK_TAB && AKey >= 0x20)
+    ShowInfoTip(LoadResString(VrComCtrls_RS_ReadOnly));
+  else if (FMoniteur.Actif(TMoniteurSaisie::KTip) || FMoniteur.FenetreTip())
+    ShowInfoTip({});  // most keystrokes have no tip to show and none to close: nothing to settle then
   TProfondeur frappe(FFrappeEnCours);
   TEdit::KeyPress(AKey);
 }
@@ -320,6 +320,17 @@ void TVrCustomEdit::Paint() {
     }
   }
   PeindreCadreEtBouton(c);
+}
+
+void TVrCustomEdit::Invalidate() {
+  if (FPeintureAttendue) return;
+  TEdit::Invalidate();
+  FPeintureAttendue = true;
+}
+
+void TVrCustomEdit::PeindreContenu(TCanvas& ACanvas) {
+  FPeintureAttendue = false;
+  TEdit::PeindreContenu(ACanvas);
 }
 
 void TVrCustomEdit::PeindreCadreEtBouton(TCanvas& c) {

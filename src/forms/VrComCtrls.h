@@ -81,12 +81,16 @@ class TVrCustomEdit : public TEdit {
   TColor FocusColor = 0x00E47501;
   bool BoutonTenu() const { return FMoniteur.Actif(TMoniteurSaisie::KTenu); }
   void WndProc(TMessage& AMessage) override;
+  // Once until the next paint: the whole edit is repainted then, so keystrokes that come faster
+  // than the screen is painted each skip the look-up of the form and its dirty zone.
+  void Invalidate() override;
 
  protected:
   virtual void DoButtonDown();
   virtual void DoButtonUp();
   virtual bool IsButtonVisible() const { return true; }
   void Paint() override;
+  void PeindreContenu(TCanvas& ACanvas) override;
   void KeyDown(uint16_t& AKey, TShiftState AShift) override;
   void KeyPress(uint32_t& AKey) override;
   void MouseDown(TBoutonSouris AButton, TShiftState AShift, int AX, int AY) override;
@@ -127,6 +131,9 @@ class TVrCustomEdit : public TEdit {
   bool FSuiteFrappe = false;  // nothing but typing since the last step
   int FProfondeurMessage = 0;  // inside the edit's own message handling: the user's changes
   int64_t FEntree = -1;  // when the focus came
+  // Invalidated since the last paint. An edit not on screen then (a hidden parent) is painted
+  // whenever it shows again, which clears it.
+  bool FPeintureAttendue = false;
   TMoniteurSaisie FMoniteur{*this, [this] { DoButtonUp(); }, true};
 };
 

@@ -388,7 +388,7 @@ void TPeintreCellules::DessinerInfosCell(TypeInfosCell& AInfos, TListOruDrawStat
                           TBrushStyle::bsClear, AInfos.FVAlign, -1);
         break;
       case dwImage: {
-        TVrPngImage* png = ImageCache(AInfos.FNomRes);
+        TVrPngImage* png = ImageCache(AInfos.FNomRes, FHote.PPIGrille());
         if (png) png->TracerDessin();
         const TypeResultatPicto res =
             DrawPicCell(r, png ? &png->Image() : nullptr, AState, AInfos.FSinglePicHAlign,
@@ -436,7 +436,7 @@ void TPeintreCellules::DessinerElements(const std::vector<TElementInfo>& AElemen
         DeclarerHintForme(e.FInfoShape, E);
         break;
       case pkPng: {
-        TVrPngImage* png = ImageCache(e.FText);
+        TVrPngImage* png = ImageCache(e.FText, FHote.PPIGrille());
         const TRect boite = PlacerRectDansRect(std::min(largeur, R.Width()), R.Height(), R, CodeH(h), CodeV(e.FVAlign));
         if (png && !EstPeintureSansHandle()) {
           E = DessinerGraphicDansRect(FHote.CanvasPeinture(), boite, &png->Image(), CodeH(h), CodeV(e.FVAlign));

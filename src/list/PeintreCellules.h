@@ -87,6 +87,8 @@ class IHoteCellules {
   // The side of the list's standard pictogram and the pictogram box of a glyph size class.
   virtual int TaillePicto() = 0;
   virtual TRect RectPictoRatio(TypeSarpFontRatio ARatio) = 0;
+  // The resolution the cells are laid out at, which their pictures follow (0: the screen's).
+  virtual int PPIGrille() { return 0; }
   // Relays of the owning panel.
   virtual void DoDrawCell(int32_t ACol, int32_t ARow, const TRect& ARect, TListOruDrawState AState) {}
   virtual bool DoAutoriserChangerTailleColonne(int32_t ACol) { return true; }

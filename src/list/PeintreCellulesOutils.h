@@ -23,11 +23,12 @@ inline TypeAlignementTexte VersAlignement(TAlignment A) {
 inline int CodeH(TAlignment A) { return A == taRightJustify ? 1 : A == taCenter ? 2 : 0; }
 inline int CodeV(TVerticalAlignment A) { return A == taAlignBottom ? 1 : A == taVerticalCenter ? 2 : 0; }
 
-// The image of the image cache, or none (no cache registered, unknown name).
-inline TVrPngImage* ImageCache(const std::string& ANom) {
+// The image of the image cache at a resolution (0: the screen's), or none (no cache registered,
+// unknown name).
+inline TVrPngImage* ImageCache(const std::string& ANom, int APixelsParPouce = 0) {
   IPtr<IGestionCacheImages> cache;
   if (ANom.empty() || !TSingletonDictionnaireExtensions::TryGet<IGestionCacheImages>(cache) || !cache) return nullptr;
-  return cache->Image(ANom);
+  return APixelsParPouce > 0 ? cache->ImageEnResolution(ANom, APixelsParPouce) : cache->Image(ANom);
 }
 
 inline TListOruDrawState EtatSansSelection(TListOruDrawState S) { return Sans(S, gdSelected); }

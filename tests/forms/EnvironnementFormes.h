@@ -14,6 +14,7 @@
 #include "graphics/VrJeuxCouleurs.h"
 #include "forms/VrSkinForm.h"
 #include "platform/ui/EcranVirtuel.h"
+#include "RegionFrancaise.h"
 
 class FormesTest : public ::testing::Test {
  protected:
@@ -50,6 +51,7 @@ class FormesTest : public ::testing::Test {
     return f;
   }
 
+  TRegionFrancaise Region;
   TEcranVirtuel E;
   TVrSkinForm* Principale = nullptr;
 };

@@ -502,6 +502,42 @@ INSTANTIATE_TEST_SUITE_P(Edits, ImagesEditsTest,
                          ::testing::Values(CasImageEdit{"clair", false}, CasImageEdit{"sombre", true}),
                          testsolvard::NomDuCas());
 
+// An edit invalidates itself once until its next paint: keystrokes that come faster than the
+// screen is painted, and a change made while its parent was hidden, all show once it is painted.
+TEST_F(EditTest, TheScreenShowsEveryChangeThoughTheEditInvalidatesItselfOnceAPaint) {
+  auto* panneau = new TCustomPanel(Principale);
+  panneau->SetParent(Principale);
+  panneau->SetBounds(20, 100, 220, 40);
+  auto* cache = new TVrEdit(Principale);
+  cache->SetParent(panneau);
+  cache->SetBounds(10, 10, 200, 20);
+  E.Pilote.JusquAuRepos();
+  const auto ecran = [&] { return E.Pilote.Image(Principale->Fenetre().Id()); };
+  const auto commeRepeintEntier = [&](const char* ACas) {
+    const TImage avant = ecran();
+    Principale->Invalidate();
+    E.Pilote.JusquAuRepos();
+    const TImage entier = ecran();
+    ASSERT_EQ(avant.Width(), entier.Width());
+    ASSERT_EQ(avant.Height(), entier.Height());
+    EXPECT_TRUE(std::equal(avant.Pixels(), avant.Pixels() + avant.Width() * avant.Height(), entier.Pixels())) << ACas;
+  };
+  for (TVrCustomEdit* e : {static_cast<TVrCustomEdit*>(Edit), static_cast<TVrCustomEdit*>(Mdp)}) {
+    Focus(e);
+    for (const char c : std::string("abc")) e->Perform(WM_CHAR, c);
+    E.Pilote.JusquAuRepos();
+    commeRepeintEntier(e == Edit ? "three keystrokes, one paint" : "the same in the password edit");
+  }
+  panneau->SetVisible(false);
+  cache->SetText("avant");
+  E.Pilote.JusquAuRepos();  // painted without the hidden edit
+  panneau->SetVisible(true);
+  E.Pilote.JusquAuRepos();
+  cache->SetText("apres");
+  E.Pilote.JusquAuRepos();
+  commeRepeintEntier("changed after its parent showed again");
+}
+
 TEST_F(EditTest, APictureServesAsTheInnerButtonAtItsOwnSize) {
   TImage image(12, 10, RGBCouleur(200, 30, 30));
   Edit->SetButtonPicture(image);

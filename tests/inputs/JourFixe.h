@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/DateHeure.h"
-#include "core/ParametresRegionaux.h"
+#include "RegionFrancaise.h"
 #include "platform/thread/Horloge.h"
 
 inline TDateTime D(int AJour, int AMois, int AAnnee) { return EncodeDate(AAnnee, AMois, AJour); }
@@ -20,10 +20,8 @@ struct TJourFixe {
     if (const char* tz = std::getenv("TZ")) Tz = tz;
     setenv("TZ", "UTC", 1);
     tzset();
-    DefinirLocaleRegionale("fr-FR");
   }
   ~TJourFixe() {
-    DefinirLocaleRegionale(LocaleEnvironnement());
     if (Tz) setenv("TZ", Tz->c_str(), 1);
     else unsetenv("TZ");
     tzset();
@@ -32,6 +30,7 @@ struct TJourFixe {
   TJourFixe& operator=(const TJourFixe&) = delete;
 
   std::optional<std::string> Tz;
+  TRegionFrancaise Region;
   THorlogeVirtuelle Horloge;
   THorlogeInstallee Installee{Horloge};
 };

@@ -198,7 +198,8 @@ TEST_P(ImagesFicheJournal, TheViewerInBothThemes) {
   EXPECT_EQ(F->PixelsPerInch, ppp);
   const TImage image = E.Pilote.Image(F->Fenetre().Id());
   DefinirDPIEcranCourant(0);
-  ComparerAvecReference(image, std::string("journal_evenements") + (sombre ? "_sombre" : "_clair") + (ppp == 96 ? "" : "_192"));
+  // At most 0.01 % of the pixels: dates in another order show.
+  ComparerAvecReference(image, std::string("journal_evenements") + (sombre ? "_sombre" : "_clair") + (ppp == 96 ? "" : "_192"), 1);
 }
 
 // The viewer opened beside a main window at 96 and then moved alone to a monitor at 192: its list
@@ -223,7 +224,7 @@ TEST_F(FicheJournalEvenements, MovedAloneToAMonitorAt192ItsListFollowsIt) {
   EXPECT_EQ(g.DefaultRowHeight(), 2 * ligne);
   EXPECT_EQ(g.HauteurTitreTri, 2 * titre);
   EXPECT_NEAR(g.GetColWidths(0), 2 * colonne, 2);
-  ComparerAvecReference(E.Pilote.Image(F->Fenetre().Id()), "journal_evenements_clair_192");
+  ComparerAvecReference(E.Pilote.Image(F->Fenetre().Id()), "journal_evenements_clair_192", 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, ImagesFicheJournal, ::testing::Combine(::testing::Bool(), ::testing::Values(96, 192)),

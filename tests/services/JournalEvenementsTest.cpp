@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "VerificationsTest.h"
@@ -78,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(JournalEvenementsTest, UnEchecPerdLEvenementSansArreterLeProgrammeEtLaSuiteReussit) {
   TEventLogger logger("/x/solvard", "2025", "/dev/full");
   logger.EcrireMessageErreur("perdu", 1, 0);
-  EXPECT_NE(logger.DerniereErreur().find("No space left on device"), std::string::npos);
+  EXPECT_NE(logger.DerniereErreur().find(std::strerror(ENOSPC)), std::string::npos) << logger.DerniereErreur();
   TEventLogger bon("/x/solvard", "2025", (FDossier / "bon.journal").string());
   bon.EcrireMessageInformation("gardé", 1, 0);
   EXPECT_EQ(bon.DerniereErreur(), "");

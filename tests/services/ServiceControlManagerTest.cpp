@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "ipc/BoucleTest.h"
 #include "services/GestionnaireServicesMemoireTest.h"
 #include "platform/services/GestionnaireServicesSystemd.h"
@@ -130,7 +133,8 @@ TEST_F(ServiceControlManagerTest, UnServiceInconnuEstUneErreurSysteme) {
     TServiceControlManager::ChangerEtatServiceNT("TremalinAbsent", 4, Attente(), etat, code);
     ADD_FAILURE();
   } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), "Erreur interne (OpenService, 0x00000002) : No such file or directory");
+    // The system's text in the C library's language (French once the toolkit has set it up).
+    EXPECT_EQ(e.Message(), std::string("Erreur interne (OpenService, 0x00000002) : ") + std::strerror(ENOENT));
   }
 }
 
