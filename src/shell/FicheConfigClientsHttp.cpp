@@ -241,6 +241,9 @@ TFicheConfigClientsHttp::TFicheConfigClientsHttp(TComponent* AOwner, TSessionsCl
   fpBoutons->SetParent(this);
   fpBoutons->SetAlign(TAlign::alBottom);
   fpBoutons->SetHeight(25 + 2 * KMarge);
+  // The buttons start at the labels' margin, off the window's frame.
+  fpBoutons->SetMargins({KMargeLibelle, 0, KMargeLibelle, 0});
+  fpBoutons->SetAlignWithMargins(true);
   fpBoutons->Ecart = KMarge;
   auto bouton = [this](const TResourceString& ATexte) {
     auto* b = new TVrButton(fpBoutons);

@@ -581,7 +581,8 @@ double MilieuEncre(const TImage& AImage, const TRect& ARect) {
 }  // namespace
 
 // Each label of the two grids stands on the line of its edit's text: both are centred in their row.
-TEST_F(FormesTest, TheGridLabelsStandOnTheLineOfTheirEditsText) {
+// The buttons at the bottom start where the labels do.
+TEST_F(FormesTest, TheGridLabelsStandOnTheLineOfTheirEditsTextAndTheButtonsAtTheirMargin) {
   RecenserPersistanceParametresApplicatif();
   const std::string dossier = DossierTemporairePrive() + "/fiche-config-http-libelles-" + std::to_string(::getpid()) + "/";
   fs::remove_all(dossier);
@@ -614,6 +615,9 @@ TEST_F(FormesTest, TheGridLabelsStandOnTheLineOfTheirEditsText) {
         }
       }
     EXPECT_EQ(lignes, 6);
+    // The buttons under them start at the labels' left margin, off the window's frame.
+    const int gaucheLibelles = f->gpConfigSysteme->ClientToScreen({0, 0}).X - origine.X + 8;
+    EXPECT_EQ(f->btnTester->ClientToScreen({0, 0}).X - origine.X, gaucheLibelles);
     f->Hide();
     f->Liberer();
   }
