@@ -170,6 +170,8 @@ TColor CouleurSystemeTheme(int ANumero) {
     case 15: return 0x004B4B4B;  // button face
     case 18: return 0x00FFFFFF;  // button text
     case 17: return 0x00C5C5C5;  // grey text
+    // Hovered buttons, tabs and tool buttons: a shade lighter than the face, under light text.
+    case 20: return 0x00646464;  // button highlight
     default: return CouleurSystemeParDefaut(ANumero);
   }
 }

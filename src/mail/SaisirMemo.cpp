@@ -36,6 +36,10 @@ TFicheMemo::TFicheMemo(TComponent* AOwner) : TVrSkinForm(AOwner) {
   PanelMilieu = Panneau(this, TAlign::alBottom, 30);
   PanelTitreEtMemo = Panneau(this, TAlign::alClient, 0);
   PanelTitre = Panneau(PanelTitreEtMemo, TAlign::alTop, 24);
+  // The panel keeps a border of 8 pixels around the title, the memo and the hint.
+  constexpr int KBordure = 8;
+  PanelTitre->SetMargins({KBordure, KBordure, KBordure, 0});
+  PanelTitre->SetAlignWithMargins(true);
   LabelMemo = new TVrLabel(PanelTitre);
   LabelMemo->SetParent(PanelTitre);
   LabelMemo->SetBounds(8, 4, 420, 18);
@@ -46,9 +50,13 @@ TFicheMemo::TFicheMemo(TComponent* AOwner) : TVrSkinForm(AOwner) {
   LabelRetourALaLigne->SetAlign(TAlign::alBottom);
   LabelRetourALaLigne->Font().Style = fsItalic;
   LabelRetourALaLigne->WordWrap = true;
+  LabelRetourALaLigne->SetMargins({KBordure, 0, KBordure, KBordure});
+  LabelRetourALaLigne->SetAlignWithMargins(true);
   MemoTexte = new TVrSpellRichEdit(PanelTitreEtMemo);
   MemoTexte->SetParent(PanelTitreEtMemo);
   MemoTexte->SetAlign(TAlign::alClient);
+  MemoTexte->SetMargins({KBordure, 0, KBordure, 0});
+  MemoTexte->SetAlignWithMargins(true);
   MemoTexte->SetShowCharCount(false);
   MemoTexte->TabStop = true;
   MemoTexte->OnKeyDown = [this](TControl*, uint16_t& AKey, TShiftState AShift) { MemoKeyDown(AKey, AShift); };

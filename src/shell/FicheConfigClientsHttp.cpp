@@ -123,11 +123,13 @@ TFicheConfigClientsHttp::TFicheConfigClientsHttp(TComponent* AOwner, TSessionsCl
     e->SetReadOnly(true);
     return e;
   };
-  // A label of a grid's first column, filling its cell inside the left margin.
+  // A label of a grid's first column, filling its cell inside the left margin, centred in its row
+  // as the edit's text beside it.
   auto libelle = [](TVrGridPanel* AGrille, const std::string& ATexte, int ALigne) {
     auto* l = new TVrLabel(AGrille);
     l->SetParent(AGrille);
     l->SetCaption(ATexte);
+    l->Alignement = DT_LEFT | DT_VCENTER;
     l->SetAlign(TAlign::alClient);
     AGrille->Placer(l, 0, ALigne, 1, 1, true);
     AGrille->DefinirMarges(l, KMargeLibelle, 0, 0, 0);
@@ -239,6 +241,9 @@ TFicheConfigClientsHttp::TFicheConfigClientsHttp(TComponent* AOwner, TSessionsCl
   fpBoutons->SetParent(this);
   fpBoutons->SetAlign(TAlign::alBottom);
   fpBoutons->SetHeight(25 + 2 * KMarge);
+  // The buttons start at the labels' margin, off the window's frame.
+  fpBoutons->SetMargins({KMargeLibelle, 0, KMargeLibelle, 0});
+  fpBoutons->SetAlignWithMargins(true);
   fpBoutons->Ecart = KMarge;
   auto bouton = [this](const TResourceString& ATexte) {
     auto* b = new TVrButton(fpBoutons);

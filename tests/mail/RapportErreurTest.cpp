@@ -478,6 +478,27 @@ TEST_F(GestionRapportErreur, TheMemoWindowKeepsItsMemoAndItsMinimumSize) {
   f.Hide();
 }
 
+// The title, the memo and the hint under it stand 8 pixels inside their panel on every side: the
+// hint's text never touches the window's frame.
+TEST_F(GestionRapportErreur, TheMemoTheTitleAndTheHintKeepABorderOfEightPixels) {
+  TFicheMemo f(Principale);
+  f.LabelMemo->SetCaption("Complément d'informations");
+  f.LabelRetourALaLigne->SetCaption("Merci de saisir ici les circonstances d'utilisation");
+  f.Show();
+  E.Pilote.JusquAuRepos();
+  const TRect panneau = f.PanelTitreEtMemo->ClientRect();
+  ASSERT_TRUE(f.PanelTitre->Visible());
+  EXPECT_EQ(f.PanelTitre->Top(), panneau.Top + 8);
+  for (const TControl* c : std::initializer_list<const TControl*>{f.PanelTitre, f.MemoTexte, f.LabelRetourALaLigne}) {
+    EXPECT_EQ(c->Left(), panneau.Left + 8) << c->Name;
+    EXPECT_EQ(c->Left() + c->Width(), panneau.Right - 8) << c->Name;
+  }
+  EXPECT_EQ(f.LabelRetourALaLigne->Top() + f.LabelRetourALaLigne->Height(), panneau.Bottom - 8);
+  EXPECT_LT(f.PanelTitre->Top() + f.PanelTitre->Height(), f.MemoTexte->Top() + 1);
+  EXPECT_LT(f.MemoTexte->Top() + f.MemoTexte->Height(), f.LabelRetourALaLigne->Top() + 1);
+  f.Hide();
+}
+
 // An operation of the program that fails, in its own function.
 [[gnu::noinline]] void OperationQuiEchoue(int ANumero) {
   if (ANumero >= 0) throw EErreurDeTest("Échec de l'opération " + std::to_string(ANumero));

@@ -580,6 +580,70 @@ INSTANTIATE_TEST_SUITE_P(Themes, ImagesFicheConfigHttp, testing::Combine(testing
                                   (std::get<1>(I.param) == 96 ? "" : "192");
                          });
 
+namespace {
+// The middle row of what is drawn inside ARect of AImage (pixels far from its top-left corner's
+// colour), or -1 when nothing is.
+double MilieuEncre(const TImage& AImage, const TRect& ARect) {
+  const TColor fond = AImage.Couleur(ARect.Left, ARect.Top);
+  const auto ecart = [](TColor A, TColor B) {
+    return std::abs(RougeDe(A) - RougeDe(B)) + std::abs(VertDe(A) - VertDe(B)) + std::abs(BleuDe(A) - BleuDe(B));
+  };
+  int haut = -1, bas = -1;
+  for (int y = ARect.Top; y < ARect.Bottom; ++y)
+    for (int x = ARect.Left; x < ARect.Right; ++x)
+      if (ecart(AImage.Couleur(x, y), fond) > 200) {
+        if (haut < 0) haut = y;
+        bas = y;
+        break;
+      }
+  return haut < 0 ? -1 : (haut + bas) / 2.0;
+}
+}  // namespace
+
+// Each label of the two grids stands on the line of its edit's text: both are centred in their row.
+// The buttons at the bottom start where the labels do.
+TEST_F(FormesTest, TheGridLabelsStandOnTheLineOfTheirEditsTextAndTheButtonsAtTheirMargin) {
+  RecenserPersistanceParametresApplicatif();
+  const std::string dossier = DossierTemporairePrive() + "/fiche-config-http-libelles-" + std::to_string(::getpid()) + "/";
+  fs::remove_all(dossier);
+  fs::create_directories(dossier);
+  {
+    TSessionsClientsHttp sessions(dossier, "Solvard-Test/1.0", TEnvironnementAutoProxy{}, [] { return TypeInfoProxyHttp{}; });
+    auto* f = new TFicheConfigClientsHttp(nullptr, sessions, CreerInterface<IAttente, TAttenteBloquante>(), false);
+    f->Show();
+    E.Pilote.JusquAuRepos();
+    const TImage image = E.Pilote.Image(f->Fenetre().Id());
+    const TPoint origine = f->ClientToScreen({0, 0});
+    const auto dansImage = [&](const TControl& C, int AMarge) {
+      const TPoint o = C.ClientToScreen({0, 0});
+      return RectTaille(o.X - origine.X + AMarge, o.Y - origine.Y + AMarge, C.Width() - 2 * AMarge, C.Height() - 2 * AMarge);
+    };
+    int lignes = 0;
+    for (TVrGridPanel* g : {f->gpConfigSysteme, f->gpConfigTremalin})
+      for (int i = 0; i < g->ControlCount(); ++i) {
+        const auto* l = dynamic_cast<const TVrLabel*>(g->Controls(i));
+        if (!l) continue;
+        for (int k = 0; k < g->ControlCount(); ++k) {
+          const auto* e = dynamic_cast<const TVrEdit*>(g->Controls(k));
+          if (!e || e->Top() + e->Height() <= l->Top() || e->Top() >= l->Top() + l->Height()) continue;
+          SCOPED_TRACE(l->Caption());
+          const double libelle = MilieuEncre(image, dansImage(*l, 0)), texte = MilieuEncre(image, dansImage(*e, 2));
+          ASSERT_GE(libelle, 0);
+          ASSERT_GE(texte, 0);
+          EXPECT_NEAR(libelle, texte, 1.5);
+          ++lignes;
+        }
+      }
+    EXPECT_EQ(lignes, 6);
+    // The buttons under them start at the labels' left margin, off the window's frame.
+    const int gaucheLibelles = f->gpConfigSysteme->ClientToScreen({0, 0}).X - origine.X + 8;
+    EXPECT_EQ(f->btnTester->ClientToScreen({0, 0}).X - origine.X, gaucheLibelles);
+    f->Hide();
+    f->Liberer();
+  }
+  fs::remove_all(dossier);
+}
+
 }  // namespace
 
 namespace {

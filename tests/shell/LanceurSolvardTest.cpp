@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "graphics/VrCouleurs.h"
 #include "graphics/VrDPI.h"
 #include "graphics/VrDrawText.h"
 #include "graphics/VrJeuxCouleurs.h"
@@ -994,6 +995,56 @@ TEST_P(CodeActivation192, TheWindowMatchesItsReference) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, CodeActivation192, ::testing::Bool(),
+                         [](const auto& I) { return std::string(I.param ? "Dark" : "Light"); });
+
+// The launcher made as the program makes it, in the light or the dark theme.
+class BoutonLanceurTheme : public LanceurSolvard, public ::testing::WithParamInterface<bool> {
+ protected:
+  BoutonLanceurTheme()
+      : LanceurSolvard({}, 96, [] {
+          InstallerServicesFormes();
+          InstallerCouleursSystemeTheme();
+          IPtr<IGestionSkin> skin;
+          if (TSingletonDictionnaireExtensions::TryGet(skin)) skin->SetThemeSombre(GetParam());
+        }) {}
+  ~BoutonLanceurTheme() override {
+    IPtr<IGestionSkin> skin;
+    if (TSingletonDictionnaireExtensions::TryGet(skin)) skin->SetThemeSombre(false);
+    DefinirResolveurCouleurSysteme(nullptr);
+    DesinstallerServicesFormes();
+  }
+  // How many pixels inside the action button stand out from its fill: its caption's, when readable.
+  int PixelsLisiblesBouton() {
+    const TImage image = E.Pilote.Image(Fiche->Fenetre().Id());
+    const TButton& b = *Fiche->FrameLanceur->BoutonValider;
+    const TPoint o = b.ClientToScreen({0, 0}), f = Fiche->ClientToScreen({0, 0});
+    const int x0 = o.X - f.X, y0 = o.Y - f.Y;
+    const double fond = LuminanceRelative(image.Couleur(x0 + 4, y0 + 4));
+    int lisibles = 0;
+    for (int y = y0 + 4; y < y0 + b.Height() - 4; ++y)
+      for (int x = x0 + 4; x < x0 + b.Width() - 4; ++x) {
+        const double l = LuminanceRelative(image.Couleur(x, y));
+        if ((std::max(l, fond) + 0.05) / (std::min(l, fond) + 0.05) >= 3.0) ++lisibles;
+      }
+    return lisibles;
+  }
+};
+
+// The pointer resting on the action button (as after a click that changed the step) keeps its
+// caption readable against the hover fill, in both themes.
+TEST_P(BoutonLanceurTheme, TheHoveredActionButtonKeepsItsCaptionReadable) {
+  auto* connexion = Frame<TFrameConfigurationConnexionTm>();
+  Saisir(connexion->EditNumeroHebergement, "4242");
+  Saisir(connexion->EditMdpHebergement, "secret");
+  ASSERT_TRUE(Fiche->FrameLanceur->BoutonValider->Enabled());
+  const int auRepos = PixelsLisiblesBouton();
+  EXPECT_GT(auRepos, 30);
+  E.Pilote.Deplacer(TEcranVirtuel::Centre(*Fiche->FrameLanceur->BoutonValider));
+  E.Pilote.JusquAuRepos();
+  EXPECT_GT(PixelsLisiblesBouton(), auRepos / 2) << "the caption fades into the hovered button's fill";
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, BoutonLanceurTheme, ::testing::Bool(),
                          [](const auto& I) { return std::string(I.param ? "Dark" : "Light"); });
 
 }  // namespace
