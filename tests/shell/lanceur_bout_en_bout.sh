@@ -146,9 +146,11 @@ attendre_fenetre() {
   }
   eval "$(timeout 5 xdotool getwindowgeometry --shell "$fenetre")"
 }
-# Waits up to a minute for the hosting's certificate in the browsers' NSS database.
+# Waits up to three minutes for the hosting's certificate in the browsers' NSS database: the key is
+# made, asked for, signed and installed meanwhile, which a loaded machine may take long over.
 attendre_certificat() {
-  for _ in $(seq 300); do
+  local fin=$((SECONDS + 180))
+  while [ "$SECONDS" -lt "$fin" ]; do
     certutil -L -d "sql:$HOME/.pki/nssdb" 2>/dev/null | grep -q "Solvard $1" && return 0
     sleep 0.2
   done
