@@ -385,8 +385,9 @@ void TVrFlatBoutonImage::WndProc(TMessage& M) {
       DemarrerRepetition();
       break;
     case WM_LBUTTONUP: {
+      // The click may have opened a modal window, whose disabling of this form took the pointer away.
       const TPoint p = PointDeLParam(M.LParam);
-      ChangerBit(BitSurvol, ClientRect().Contains(p));
+      ChangerBit(BitSurvol, ClientRect().Contains(p) && Application().ControleSouris() == this);
       ArreterRepetition();
       FCompteurRepetition = 0;
       break;

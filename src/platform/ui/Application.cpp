@@ -212,6 +212,13 @@ void TApplication::SuivreSouris(TForm* AForm, TPoint AClient) {
   ArmerHint(sous);
 }
 
+// A disabled form is told no pointer moves (the desktop sends it none), so the control under the
+// pointer that it holds leaves as it is disabled: a form under a modal window keeps no hot control.
+// Entering again waits for a move over it once the form is enabled.
+void TApplication::LacherSouris(const TForm* AForme) {
+  if (FSouris && FSouris->FormeParente() == AForme) SuivreSouris(nullptr, {});
+}
+
 bool TApplication::HintVisible() const { return FFenetreHint && FFenetreHint->Visible(); }
 
 void TApplication::CancelHint() {

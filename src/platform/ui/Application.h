@@ -100,6 +100,7 @@ class TApplication : public TComponent {
   void Recevoir(const TEvenementFenetre& AEvenement);
   void Peindre();
   void SuivreSouris(TForm* AForm, TPoint AClient);
+  void LacherSouris(const TForm* AForme);
   void ArmerHint(TControl* AControl);
   void MontrerHint();
   TForm* FormeDe(uint32_t AFenetre) const;

@@ -134,6 +134,7 @@ void TForm::TransmettreContraintes() {
 void TForm::SetEnabled(bool AEnabled) {
   TCustomControl::SetEnabled(AEnabled);
   if (FFenetre) FFenetre->SetEnabled(AEnabled);
+  if (!AEnabled) Application().LacherSouris(this);
 }
 
 TModalResult TForm::ShowModal() {
