@@ -3,7 +3,8 @@
 // scale gives its programs (X11's `Xft.dpi`), a window manager when the case wants one, and the GTK
 // window system on that display. GTK takes its display and its scale once a process: a case whose
 // resolution or screen is not the process's first runs alone in a process of its own
-// (DansUnProcessusAPart) before it opens its desktop.
+// (DansUnProcessusAPart) before it opens its desktop, and a desktop opened in a process whose GTK
+// took another display (a Wayland test's) runs its case in a process of its own by itself.
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -39,6 +40,14 @@ class TBureauGtk {
   explicit TBureauGtk(const TOptionsBureau& AOptions = {}) {
     if (X.Affichage().empty()) {
       FAbsent = "no X server could start here (Xvfb missing or refused to run)";
+      return;
+    }
+    // This process's GTK already has another display (a Wayland compositor of an earlier test):
+    // its windows would never reach this server, so the case runs alone in a process of its own.
+    if (!EstAffichageDuProcessus("x11:" + X.Affichage()) && DansUnProcessusAPart("SOLVARD_TEST_AFFICHAGE_X", "seul")) {
+      FAbsent = "run alone in a process of its own (this process's windows go to another display)";
+      if (!::testing::Test::HasFailure() && !::testing::Test::IsSkipped())
+        [&] { GTEST_SKIP() << "passed alone in a process of its own (this process's windows go to another display)"; }();
       return;
     }
     if (AOptions.Dpi != 96 && !DefinirXftDpi(X.Affichage(), AOptions.Dpi)) {
