@@ -202,6 +202,37 @@ TEST_P(ImagesFicheJournal, TheViewerInBothThemes) {
   ComparerAvecReference(image, std::string("journal_evenements") + (sombre ? "_sombre" : "_clair") + (ppp == 96 ? "" : "_192"), 1);
 }
 
+// The count under the list is centred in its cell both ways, in both themes and at both resolutions.
+TEST_P(ImagesFicheJournal, TheEventCountIsCentredInItsCell) {
+  const auto [sombre, ppp] = GetParam();
+  E.Systeme.SetMoniteurs({Rect(0, 0, 2560, 1600)});
+  E.Systeme.SetPPIEcran(ppp);
+  DefinirDPIEcranCourant(ppp);
+  testsolvard::TGardeReglage garde([] { DefinirDPIEcranCourant(0); });
+  Skin()->SetThemeSombre(sombre);
+  Fiche(TroisCategories());
+  E.Pilote.JusquAuRepos();
+  TVrLabel& l = Frame().ListeEvenements->LibelleExtraction().Label();
+  ASSERT_EQ(l.Caption(), "4");
+  const TImage image = E.Pilote.Image(F->Fenetre().Id());
+  const TPoint o = F->ScreenToClient(l.ClientToScreen({0, 0}));
+  const TColor fond = image.Couleur(o.X + 1, o.Y + 1);
+  // The rows and columns of the cell that hold ink of the digit.
+  int haut = l.Height(), bas = -1, gauche = l.Width(), droite = -1;
+  for (int y = 0; y < l.Height(); ++y)
+    for (int x = 0; x < l.Width(); ++x) {
+      const TColor c = image.Couleur(o.X + x, o.Y + y);
+      const int e = std::max({std::abs(RougeDe(c) - RougeDe(fond)), std::abs(VertDe(c) - VertDe(fond)),
+                              std::abs(BleuDe(c) - BleuDe(fond))});
+      if (e <= 96) continue;
+      haut = std::min(haut, y), bas = std::max(bas, y), gauche = std::min(gauche, x), droite = std::max(droite, x);
+    }
+  ASSERT_GE(bas, 0) << "no digit drawn in the count's cell";
+  const int tolerance = ppp / 96 + 1;
+  EXPECT_LE(std::abs(haut - (l.Height() - 1 - bas)), tolerance) << "ink rows " << haut << ".." << bas << " of " << l.Height();
+  EXPECT_LE(std::abs(gauche - (l.Width() - 1 - droite)), tolerance) << "ink columns " << gauche << ".." << droite << " of " << l.Width();
+}
+
 // The viewer opened beside a main window at 96 and then moved alone to a monitor at 192: its list
 // follows it (rows, columns, bars and texts laid out at 192, not at the main window's 96), and it
 // looks as when opened on that monitor.
