@@ -5,6 +5,7 @@
 #include "forms/Theme.h"
 #include "graphics/VrDPI.h"
 #include "graphics/VrDrawSarpFont.h"
+#include "graphics/VrJeuxCouleurs.h"
 #include "graphics/VrSarpFontCodes.h"
 #include "html/VrHTMLUtils.h"
 #include "platform/canvas/CanvasCairo.h"
@@ -57,8 +58,7 @@ void DefinirSourceRechercheMenu(TSourceRechercheMenu ASource) { GSourceRecherche
 
 TVrPopupMenu::TVrPopupMenu(TComponent* AOwner) : TPopupMenu(AOwner) {
   OwnerDraw = true;
-  Font.Name = "Tahoma";
-  Font.SetSize(8);
+  InitialiserPoliceParDefaut(&Font);  // the windows' font, not the toolkit menus' own
 }
 
 TVrPopupMenu::~TVrPopupMenu() {
@@ -208,8 +208,7 @@ void TVrPopupMenu::DessinerItem(TMenuItem* AItem, TCanvas& C, const TRect& R, ui
 
 TVrMainMenu::TVrMainMenu(TComponent* AOwner) : TMainMenu(AOwner) {
   OwnerDraw = true;
-  Font.Name = "Tahoma";
-  Font.SetSize(8);
+  InitialiserPoliceParDefaut(&Font);  // the windows' font, not the toolkit menus' own
 }
 
 TColor TVrMainMenu::CouleurFond() const { return ThemeCourant().Couleur("menu.fond"); }

@@ -21,7 +21,9 @@ TInfosLibelle::TInfosLibelle(TVrAscenseurHListe& ABarre, TVrLabel& ALabel, std::
     : FBarre(ABarre), FLabel(ALabel), FMettreAJourLibelles(std::move(AMettreAJourLibelles)) {}
 
 void TInfosLibelle::SetAlignment(uint32_t AAlignement) {
-  FLabel.Alignement = AAlignement;
+  // Only the horizontal alignment: the caption stays on one line, centred in the bar's height.
+  constexpr uint32_t KHorizontal = DT_CENTER | DT_RIGHT;
+  FLabel.Alignement = (FLabel.Alignement & ~KHorizontal) | (AAlignement & KHorizontal);
   FLabel.Invalidate();
 }
 

@@ -24,7 +24,8 @@ class TInfosLibelle {
   TInfosLibelle(TVrAscenseurHListe& ABarre, TVrLabel& ALabel, std::function<void()> AMettreAJourLibelles);
 
   [[nodiscard]] TVrLabel& Label() { return FLabel; }
-  [[nodiscard]] uint32_t Alignment() const { return FLabel.Alignement; }
+  // The horizontal alignment (DT_LEFT, DT_CENTER or DT_RIGHT).
+  [[nodiscard]] uint32_t Alignment() const { return FLabel.Alignement & (DT_CENTER | DT_RIGHT); }
   void SetAlignment(uint32_t AAlignement);
   [[nodiscard]] const std::string& Caption() const { return FLabel.Caption(); }
   void SetCaption(const std::string& ACaption);

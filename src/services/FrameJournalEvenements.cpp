@@ -454,10 +454,12 @@ TFrameJournalDesEvenements::TFrameJournalDesEvenements(TComponent* AOwner) : TVr
 
   BtnAssistance = new TVrFlatBoutonImage(PanelBas);
   BtnAssistance->SetParent(PanelBas);
-  BtnAssistance->SetBounds(8, 6, 28, 28);
-  // One envelope, not a strip of the six states.
+  // One envelope, not a strip of the six states, on a framed face of the height of "Rafraîchir"
+  // beside it rather than a face cut to the picture.
   BtnAssistance->ButtonStates = bs1Etat;
+  BtnAssistance->SetAutosize(false);
   BtnAssistance->SetImageRessource("EnvoyerJournalSav");
+  BtnAssistance->SetBounds(8, 6, 28, 28);
   BtnAssistance->Hint = LoadResString(FrameJournalEvenements_RS_HintAssistance);
   BtnAssistance->ShowHint = true;
   BtnAssistance->OnClick = [this](TControl*) { BtnAssistanceClick(); };

@@ -8,6 +8,7 @@
 #include "EnvironnementFormes.h"
 #include "forms/MenuContextuel.h"
 #include "forms/Theme.h"
+#include "forms/VrControlesSkin.h"
 #include "forms/VrPopupMenu.h"
 #include "graphics/ReferencesImages.h"
 #include "graphics/VrJeuxCouleurs.h"
@@ -220,6 +221,51 @@ TEST_P(ImagesMenuTest, AnOpenMenuMatchesItsReference) {
 INSTANTIATE_TEST_SUITE_P(PopupSkin, ImagesMenuTest,
                          ::testing::Values(CasImageMenu{"clair", false}, CasImageMenu{"sombre", true}),
                          testsolvard::NomDuCas());
+
+// The columns of an image that hold ink of another colour than AFond, between AGauche and ADroite
+// on rows AHaut to ABas: first and last, or {-1, -1}.
+std::pair<int, int> ColonnesEncre(const TImage& AImage, int AGauche, int AHaut, int ADroite, int ABas, TColor AFond) {
+  int premiere = -1, derniere = -1;
+  for (int x = AGauche; x < ADroite; ++x)
+    for (int y = AHaut; y < ABas; ++y) {
+      const TColor c = AImage.Couleur(x, y);
+      if (std::max({std::abs(RougeDe(c) - RougeDe(AFond)), std::abs(VertDe(c) - VertDe(AFond)),
+                    std::abs(BleuDe(c) - BleuDe(AFond))}) <= 96)
+        continue;
+      if (premiere < 0) premiere = x;
+      derniere = x;
+      break;
+    }
+  return {premiere, derniere};
+}
+
+// An item's caption is written in the windows' font: as wide as the same text in a window's label.
+TEST_F(PopupSkinTest, ItemsAreWrittenInTheWindowsFont) {
+  const std::string texte = "Ouvrir Tremalin maintenant";
+  Menu->AjouterItem(texte, Noter());
+  int largeurMenu = -1;
+  OuvrirPuis([&] {
+    const std::vector<TForm*> f = FenetresMenuOuvertes();
+    ASSERT_EQ(f.size(), 1u);
+    const TRect a = f[0]->BoundsRect(), r = RectItemMenuOuvert(Menu->Items()->Items(0));
+    const TImage image = E.Pilote.Image(f[0]->Fenetre().Id());
+    const TRect i = Rect(r.Left - a.Left, r.Top - a.Top, r.Right - a.Left, r.Bottom - a.Top);
+    const auto [g, d] = ColonnesEncre(image, i.Left + 1, i.Top + 1, i.Right - 1, i.Bottom - 1, image.Couleur(i.Right - 2, i.Top + 1));
+    largeurMenu = g < 0 ? 0 : d - g + 1;
+    E.Pilote.Touche(VK_ESCAPE);
+  });
+  auto* label = new TVrLabel(Principale);
+  TImage reference(400, 40, clWhite);
+  TCanvasImage c(reference);
+  c.Font = label->Font();
+  c.Font.Color = clBlack;
+  c.Brush.Style = TBrushStyle::bsClear;
+  c.TextOut(10, 10, texte);
+  c.Terminer();
+  const auto [g, d] = ColonnesEncre(reference, 0, 0, 400, 40, clWhite);
+  ASSERT_GE(g, 0);
+  EXPECT_NEAR(largeurMenu, d - g + 1, 1) << "the menu's caption is not in the windows' font";
+}
 
 TEST_F(PopupSkinTest, TheSkinnedMenuBarOpensItsMenusInTheThemeColours) {
   Skin()->SetThemeSombre(true);

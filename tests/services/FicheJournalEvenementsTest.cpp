@@ -202,6 +202,81 @@ TEST_P(ImagesFicheJournal, TheViewerInBothThemes) {
   ComparerAvecReference(image, std::string("journal_evenements") + (sombre ? "_sombre" : "_clair") + (ppp == 96 ? "" : "_192"), 1);
 }
 
+// The count under the list is centred in its cell both ways, in both themes and at both resolutions.
+TEST_P(ImagesFicheJournal, TheEventCountIsCentredInItsCell) {
+  const auto [sombre, ppp] = GetParam();
+  E.Systeme.SetMoniteurs({Rect(0, 0, 2560, 1600)});
+  E.Systeme.SetPPIEcran(ppp);
+  DefinirDPIEcranCourant(ppp);
+  testsolvard::TGardeReglage garde([] { DefinirDPIEcranCourant(0); });
+  Skin()->SetThemeSombre(sombre);
+  Fiche(TroisCategories());
+  E.Pilote.JusquAuRepos();
+  TVrLabel& l = Frame().ListeEvenements->LibelleExtraction().Label();
+  ASSERT_EQ(l.Caption(), "4");
+  const TImage image = E.Pilote.Image(F->Fenetre().Id());
+  const TPoint o = F->ScreenToClient(l.ClientToScreen({0, 0}));
+  const TColor fond = image.Couleur(o.X + 1, o.Y + 1);
+  // The rows and columns of the cell that hold ink of the digit.
+  int haut = l.Height(), bas = -1, gauche = l.Width(), droite = -1;
+  for (int y = 0; y < l.Height(); ++y)
+    for (int x = 0; x < l.Width(); ++x) {
+      const TColor c = image.Couleur(o.X + x, o.Y + y);
+      const int e = std::max({std::abs(RougeDe(c) - RougeDe(fond)), std::abs(VertDe(c) - VertDe(fond)),
+                              std::abs(BleuDe(c) - BleuDe(fond))});
+      if (e <= 96) continue;
+      haut = std::min(haut, y), bas = std::max(bas, y), gauche = std::min(gauche, x), droite = std::max(droite, x);
+    }
+  ASSERT_GE(bas, 0) << "no digit drawn in the count's cell";
+  const int tolerance = ppp / 96 + 1;
+  EXPECT_LE(std::abs(haut - (l.Height() - 1 - bas)), tolerance) << "ink rows " << haut << ".." << bas << " of " << l.Height();
+  EXPECT_LE(std::abs(gauche - (l.Width() - 1 - droite)), tolerance) << "ink columns " << gauche << ".." << droite << " of " << l.Width();
+}
+
+// A stand-in for the program's sending of the journal: its presence offers the mail button.
+class TEnvoiEssai : public TObjetInterfacable, public IEnvoiJournalAssistance {
+ public:
+  TEnvoiEssai() : TObjetInterfacable(true) {}
+  void Envoyer(const IPtr<IInformationApplication>&, const IPtr<ISessionsClientsHttp>&, const IPtr<IAttente>&,
+               const IPtr<ISourceJournalEvenements>&) override {}
+};
+
+// The mail button beside "Rafraîchir" is a framed square of the same height on the same line, in
+// both themes and at both resolutions.
+TEST_P(ImagesFicheJournal, TheMailButtonIsAFramedSquareInLineWithRefresh) {
+  const auto [sombre, ppp] = GetParam();
+  E.Systeme.SetMoniteurs({Rect(0, 0, 2560, 1600)});
+  E.Systeme.SetPPIEcran(ppp);
+  DefinirDPIEcranCourant(ppp);
+  testsolvard::TGardeReglage garde([] { DefinirDPIEcranCourant(0); });
+  TDictionnaireExtensions& d = TSingletonDictionnaireExtensions::GetDictionnaireExtensions();
+  d.AjouterExtension(IEnvoiJournalAssistance::IID, CreerInterface<IInterface, TEnvoiEssai>());
+  testsolvard::TGardeReglage retrait([&] { d.SupprimerExtension(IEnvoiJournalAssistance::IID); });
+  Skin()->SetThemeSombre(sombre);
+  Fiche(TroisCategories());
+  E.Pilote.JusquAuRepos();
+  TVrFlatBoutonImage& m = *Frame().BtnAssistance;
+  TVrButton& r = *Frame().BtnRafraichir;
+  ASSERT_TRUE(m.Visible());
+  EXPECT_EQ(m.Height(), r.Height());
+  EXPECT_EQ(m.Width(), m.Height());
+  EXPECT_EQ(m.Top(), r.Top());
+  EXPECT_EQ(m.Height(), 28 * ppp / 96);
+  const TImage image = E.Pilote.Image(F->Fenetre().Id());
+  const TPoint o = F->ScreenToClient(m.ClientToScreen({0, 0}));
+  const TColor fond = image.Couleur(o.X - 2, o.Y + m.Height() / 2);
+  auto ecart = [&](int AX, int AY) {
+    const TColor c = image.Couleur(o.X + AX, o.Y + AY);
+    return std::max({std::abs(RougeDe(c) - RougeDe(fond)), std::abs(VertDe(c) - VertDe(fond)), std::abs(BleuDe(c) - BleuDe(fond))});
+  };
+  // The frame: one line on each side, the middle of each edge.
+  const int w = m.Width(), h = m.Height();
+  for (const TPoint p : {TPoint{0, h / 2}, TPoint{w - 1, h / 2}, TPoint{w / 2, 0}, TPoint{w / 2, h - 1}})
+    EXPECT_GT(ecart(p.X, p.Y), 24) << "no frame at " << p.X << "," << p.Y;
+  // Inside the frame, out of the envelope: the face, not the frame again.
+  EXPECT_LE(ecart(2 * ppp / 96 + 1, h / 2), ecart(0, h / 2) / 2);
+}
+
 // The viewer opened beside a main window at 96 and then moved alone to a monitor at 192: its list
 // follows it (rows, columns, bars and texts laid out at 192, not at the main window's 96), and it
 // looks as when opened on that monitor.
