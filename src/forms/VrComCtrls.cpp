@@ -38,6 +38,8 @@ TVrCustomEdit::~TVrCustomEdit() { FGlypheBouton.clear(); }
 
 int TVrCustomEdit::HauteurStandard() const { return MulDiv96(20, PPIDe(*this)); }
 
+int TVrCustomEdit::Marge() const { return Bordure ? MulDiv96(4, PPIDe(*this)) : TEdit::Marge(); }
+
 void TVrCustomEdit::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   TEdit::SetBounds(ALeft, ATop, AWidth, HauteurStandardImposee ? HauteurStandard() : AHeight);
 }
@@ -313,7 +315,7 @@ void TVrCustomEdit::Paint() {
       c.Font.Name = "Arial";
       c.Brush.Style = TBrushStyle::bsClear;
       const int l = c.TextWidth(FTexteComplement), droite = r.Right - 2;
-      int x = 4;
+      int x = MulDiv96(4, PPIDe(*this));
       if (Alignment() == taRightJustify) x = droite - l - 1;
       else if (Alignment() == taCenter) x = 2 + (droite - 2) / 2 - l / 2 - 2;
       c.TextOut(x, 1 + (r.Height() - c.TextHeight("0")) / 2 - 1, FTexteComplement);
@@ -586,7 +588,7 @@ bool TVrEditPassword::PeindreTexte(TCanvas& c) {
   const int h = c.TextHeight("0");
   TSauvegardeCanvas s(c);
   c.IntersectClipRect(RectTexte());
-  c.TextOut(3, (r.Height() - h) / 2, t);
+  c.TextOut(Marge(), (r.Height() - h) / 2, t);
   crypto::Effacer(t);
   return true;
 }

@@ -101,6 +101,9 @@ class TVrCustomEdit : public TEdit {
   void PeindreCadreEtBouton(TCanvas& ACanvas);
   // The text stops before the inner button.
   int ReserveDroite() override;
+  // Inside a frame the text starts where the placeholder does, 4 pixels at 96 pixels per inch, at
+  // the edit's density; an in-place field over a cell keeps the plain edit's.
+  int Marge() const override;
   // Keeps what undo needs before the range [ADebut, ADebut + ALongueur) becomes AInsere: the change
   // alone, so that a keystroke costs the same whatever the length of the text. The password edit
   // keeps nothing.

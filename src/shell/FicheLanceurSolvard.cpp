@@ -234,10 +234,14 @@ void TFicheLanceurSolvard::OuvrirMenu(TMenuItem* AMenu) {
   TVrPopupMenu menu(this);
   for (int i = 0; i < AMenu->Count(); ++i) {
     TMenuItem* item = AMenu->Items(i);
+    // Its action first brings it up to date (the running environment's check mark).
+    item->InitiateAction();
     if (!item->Visible()) continue;
     TMenuItem* copie = item->IsLine() ? menu.AjouterItem("-", nullptr)
                                       : menu.AjouterItem(item->Caption(), [item](TComponent*) { item->Click(); });
     copie->SetEnabled(item->Enabled());
+    copie->RadioItem = item->RadioItem;
+    copie->SetChecked(item->Checked());
   }
   if (SurMenuOuvert) SurMenuOuvert(menu);
   const TPoint p = bouton->ClientToScreen({0, bouton->Height()});

@@ -122,6 +122,14 @@ TEST_F(PageControlTest, TabsKeepTheirHeightScaledWithTheDensity) {
   f->Show();
   E.Pilote.JusquAuRepos();
   EXPECT_EQ(p->TabHeight(), 40);
+  // Each tab is its caption's width and 10 pixels at 96 on each side of it, at that density too.
+  auto* page = new TVrTabSheet(f);
+  page->SetCaption("Préfixes réservés");
+  page->SetPageControl(p);
+  TImage i(1, 1);
+  TCanvasImage c(i);
+  c.Font = p->Font();
+  EXPECT_EQ(p->RectOnglet(0).Width(), c.TextWidth("Préfixes réservés") + 40);
   f->Hide();
   delete f;
 }

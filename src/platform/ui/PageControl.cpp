@@ -3,9 +3,10 @@
 #include <algorithm>
 
 #include "platform/rtl/Assertion.h"
+#include "platform/ui/Formes.h"
 
 namespace {
-constexpr int KMargeOnglet = 10;  // on each side of a tab's caption
+constexpr int KMargeOnglet = 10;  // on each side of a tab's caption, at 96 pixels per inch
 constexpr int KDebutOnglets = 2;
 
 TSize Mesurer(const TFont& AFont, const std::string& ATexte) {
@@ -143,13 +144,15 @@ TRect TPageControl::RectOnglet(int AIndex) const {
   VR_ASSERT(AIndex >= 0 && AIndex < PageCount());
   int x = KDebutOnglets;
   const int h = HauteurOnglets();
+  // The caption is measured at the control's density: so is the room on each side of it.
+  const int marge = KMargeOnglet * PPIDe(*this) / 96;
   for (int i = 0; i < PageCount(); ++i) {
     const TTabSheet* p = FPages[static_cast<size_t>(i)];
     if (!p->TabVisible()) {
       if (i == AIndex) return {};
       continue;
     }
-    const int l = Mesurer(const_cast<TPageControl*>(this)->Font(), p->Caption()).cx + 2 * KMargeOnglet;
+    const int l = Mesurer(const_cast<TPageControl*>(this)->Font(), p->Caption()).cx + 2 * marge;
     if (i == AIndex) return Rect(x, 0, x + l, h);
     x += l;
   }

@@ -94,12 +94,13 @@ class TEdit : public TCustomControl {
   intptr_t TouchesVoulues() const override { return DLGC_WANTARROWS | DLGC_WANTCHARS; }
   // Pixels at the right end kept free of text (an inner button, a unit).
   virtual int ReserveDroite() { return 0; }
+  // Pixels between the left (and right) side of the box and the text.
+  virtual int Marge() const { return 3; }
 
  private:
   void Inserer(std::u16string ATexte);
   void Deplacer(int APosition, bool AEtendre);
   void Modifie();
-  int Marge() const { return 3; }
   std::u16string FTexte;
   int FSelStart = 0;
   int FSelLength = 0;
