@@ -335,55 +335,49 @@ class TRechercheIndexee {
       ResumeParcours(AS, AR, AR.Commence);
       return;
     }
-    // After: the first text above the searched one, and the run sharing its difference.
-    bool apres = false;
-    int32_t profApres = 0;
-    float distApres = 0;
-    std::pair<size_t, size_t> runApres;
-    if (fin < t.size()) {
-      const std::u16string& z = TexteA(AS, fin);
-      const TComparaison k = Comparer(z, q);
-      if (k.Genre == TComparaison::Ordre) {
-        apres = true;
-        profApres = k.Profondeur;
-        distApres = k.Distance;
-        runApres = Prefixe(AS, z, static_cast<size_t>(k.Profondeur));
-      }
-    }
+    // A neighbour of where the searched text would sort: its difference, and the run sharing it.
+    struct TVoisin {
+      bool Trouve = false;
+      int32_t Profondeur = 0;
+      float Distance = 0;
+      std::pair<size_t, size_t> Run;
+    };
+    const auto noter = [&](const std::u16string& ATexte, TVoisin& AV) {
+      const TComparaison k = Comparer(ATexte, q);
+      if (k.Genre != TComparaison::Ordre) return false;
+      AV = {true, k.Profondeur, k.Distance, Prefixe(AS, ATexte, static_cast<size_t>(k.Profondeur))};
+      return true;
+    };
+    // After: the first text above the searched one.
+    TVoisin apres;
+    if (fin < t.size()) (void)noter(TexteA(AS, fin), apres);
     // Before: the texts just below that are proper prefixes of the searched one compare to nothing.
-    bool avant = false;
-    int32_t profAvant = 0;
-    float distAvant = 0;
-    std::pair<size_t, size_t> runAvant;
+    TVoisin avant;
     size_t i = debut;
     while (i > 0) {
       const std::u16string& x = TexteA(AS, i - 1);
-      const TComparaison k = Comparer(x, q);
-      if (k.Genre == TComparaison::Ordre) {
-        avant = true;
-        profAvant = k.Profondeur;
-        distAvant = k.Distance;
-        runAvant = Prefixe(AS, x, static_cast<size_t>(k.Profondeur));
-        break;
-      }
+      if (noter(x, avant)) break;
       // Skip every text equal to this one.
       const auto fin = t.begin() + static_cast<ptrdiff_t>(i - 1);
       i = static_cast<size_t>(
           std::partition_point(t.begin(), fin, [&](uint16_t o) { return Cellule(AS.Base + o).Texte < x; }) - t.begin());
     }
-    if (!apres && !avant) return;
+    if (!apres.Trouve && !avant.Trouve) return;
     AR.Ordre = true;
-    if (apres && (!avant || !Meilleure(profAvant, distAvant, profApres, distApres))) {
-      AR.Profondeur = profApres;
-      AR.Distance = distApres;
-      AR.ApresDebut = runApres.first;
-      AR.ApresFin = runApres.second;
+    const auto meilleur = [](const TVoisin& A, const TVoisin& B) {
+      return A.Trouve && (!B.Trouve || !Meilleure(B.Profondeur, B.Distance, A.Profondeur, A.Distance));
+    };
+    if (meilleur(apres, avant)) {
+      AR.Profondeur = apres.Profondeur;
+      AR.Distance = apres.Distance;
+      AR.ApresDebut = apres.Run.first;
+      AR.ApresFin = apres.Run.second;
     }
-    if (avant && (!apres || !Meilleure(profApres, distApres, profAvant, distAvant))) {
-      AR.Profondeur = profAvant;
-      AR.Distance = distAvant;
-      AR.AvantDebut = runAvant.first;
-      AR.AvantFin = runAvant.second;
+    if (meilleur(avant, apres)) {
+      AR.Profondeur = avant.Profondeur;
+      AR.Distance = avant.Distance;
+      AR.AvantDebut = avant.Run.first;
+      AR.AvantFin = avant.Run.second;
     }
   }
   // The first row in order at the segment's best difference whose character is after, and its last.
