@@ -83,6 +83,56 @@ struct TEcranGtk {
   }
 };
 
+// Until neither window has shown a picture for 25 ms (a frame and a half at 60 Hz). Each window's
+// frame clock shows at most one picture a frame, counted from its last one: a step timed from there
+// waits for no frame the clock still owes to what came before (the other window's step, a picture
+// of its own that followed the last step).
+inline void AttendreRepos(TSystemeFenetres& S, TForm& F, const TEcranGtk& G) {
+  constexpr auto KRepos = std::chrono::milliseconds(25);
+  uint32_t nous = F.Fenetre().ImagesAffichees();
+  int gtk = G.Images;
+  auto depuis = THorlogeReelle::now();
+  while (THorlogeReelle::now() - depuis < KRepos) {
+    (void)S.TraiterUnMessage(1);
+    if (F.Fenetre().ImagesAffichees() != nous || G.Images != gtk) {
+      nous = F.Fenetre().ImagesAffichees();
+      gtk = G.Images;
+      depuis = THorlogeReelle::now();
+    }
+  }
+}
+
+// When a window's next picture is drawn: the end of the toolkit's "draw" of its top-level window,
+// for our form as for the tree view's window, so that both sides are timed at the same point and
+// not when the waiting loop, which may sleep a millisecond after a frame, looks again.
+struct THorodatageImage {
+  bool Arme = false;
+  THorlogeReelle::time_point Image{};
+  void Brancher(GtkWidget* AFenetre) {
+    g_signal_connect_after(AFenetre, "draw", G_CALLBACK(+[](GtkWidget*, cairo_t*, gpointer P) -> gboolean {
+                             auto* h = static_cast<THorodatageImage*>(P);
+                             if (h->Arme) h->Image = THorlogeReelle::now();
+                             h->Arme = false;
+                             return FALSE;
+                           }),
+                           this);
+  }
+  // Seconds from AT0 to the picture (to now when none was stamped).
+  double Depuis(THorlogeReelle::time_point AT0) const { return Secondes((Arme ? THorlogeReelle::now() : Image) - AT0); }
+};
+
+// The toolkit's top-level window titled ATitre (null when there is none).
+inline GtkWidget* FenetreGtkTitree(const std::string& ATitre) {
+  GtkWidget* r = nullptr;
+  GList* l = gtk_window_list_toplevels();
+  for (GList* i = l; i && !r; i = i->next) {
+    const char* t = gtk_window_get_title(GTK_WINDOW(i->data));
+    if (t && ATitre == t) r = GTK_WIDGET(i->data);
+  }
+  g_list_free(l);
+  return r;
+}
+
 // A fixed-width column of a tree view, showing attribute AAttribut of model column AColonne.
 inline void AjouterColonneGtk(GtkWidget* AVue, GtkCellRenderer* ARendu, const char* ATitre, const char* AAttribut,
                               int AColonne, int ALargeur) {

@@ -3,7 +3,15 @@
 // as ratios in the same run:
 //  - the first frame: fill the table, bind the list (or fill the store, build the view), show the
 //    window, until the desktop has shown its first picture;
-//  - one scroll step's frame: one row down, until the next picture is shown.
+//  - one scroll step's frame: one row down, until the next picture is drawn (the end of the
+//    toolkit's "draw" of the top-level window, on both sides), each step taken on windows at rest
+//    (no picture for a frame and a half). Each window's frame clock shows one picture a frame at
+//    most, counted from its own last one; steps taken back to back (the list's right after the
+//    view's picture, and so on) leave each side waiting for whatever its clock still owes to the
+//    step before and to the other window's timing, and the ratio read the phase between the two
+//    clocks (0.2 to 2.4 from one run to the next with the same program), not either side's work.
+//    That reading, timed as it was when the waiting loop sees the picture, is kept as
+//    ratio_gtktreeview_enchaine.
 // And, on the same list, the paint's cost against the row count: cells described per frame at
 // 10^6 rows over 10^3 rows (goal ≤ 1.1), and the list's own memory beyond the table's (its extents
 // and selection) at both sizes.
@@ -74,30 +82,59 @@ BENCHMARK(BM_PremiereImage100000x6)->Iterations(5)->Unit(benchmark::kMillisecond
 void BM_ImageDUnPasDeDefilement(benchmark::State& AEtat) {
   std::unique_ptr<TSystemeFenetres> s;
   if (!Preparer(AEtat, s)) return;
+  THorodatageImage hListe, hGtk;
   TEcranListe e;
   e.Monter(KLignes);
+  e.Forme->SetCaption("ListeBench");
   e.Forme->Show();
   AttendreImage(*s, *e.Forme, 0);
   TEcranGtk g;
   g.Monter(VueGtk(KLignes));
   g.AttendreImage(*s, 0);
+  GtkWidget* fenetreListe = FenetreGtkTitree("ListeBench");
+  if (!fenetreListe) {
+    AEtat.SkipWithError("the list's window is not a GTK window");
+    g.Demonter();
+    e.Demonter();
+    Finir();
+    return;
+  }
+  hListe.Brancher(fenetreListe);
+  hGtk.Brancher(g.Fenetre);
   GtkAdjustment* adj = gtk_scrollable_get_vadjustment(GTK_SCROLLABLE(g.Vue));
-  double liste = 0, gtk = 0;
-  int pas = 0;
-  for (auto _ : AEtat) {
-    ++pas;
+  // Seconds of each side's steps: taken at rest [0], back to back [1].
+  double liste[2] = {0, 0}, gtk[2] = {0, 0};
+  auto pasListe = [&](int AMesure) {
     const uint32_t avant = e.Forme->Fenetre().ImagesAffichees();
-    auto t0 = THorlogeReelle::now();
+    hListe.Arme = true;
+    const auto t0 = THorlogeReelle::now();
     e.Liste->AscenseurV().ScrollBar().Defiler(TScrollCode::scLineDown);
     AttendreImage(*s, *e.Forme, avant);
-    liste += Secondes(THorlogeReelle::now() - t0);
-    const int avantGtk = g.Images;
-    t0 = THorlogeReelle::now();
+    liste[AMesure] += AMesure == 0 ? hListe.Depuis(t0) : Secondes(THorlogeReelle::now() - t0);
+  };
+  auto pasGtk = [&](int AMesure) {
+    const int avant = g.Images;
+    hGtk.Arme = true;
+    const auto t0 = THorlogeReelle::now();
     gtk_adjustment_set_value(adj, gtk_adjustment_get_value(adj) + gtk_adjustment_get_step_increment(adj));
-    g.AttendreImage(*s, avantGtk);
-    gtk += Secondes(THorlogeReelle::now() - t0);
+    g.AttendreImage(*s, avant);
+    gtk[AMesure] += AMesure == 0 ? hGtk.Depuis(t0) : Secondes(THorlogeReelle::now() - t0);
+  };
+  for (auto _ : AEtat) {
+    AttendreRepos(*s, *e.Forme, g);
+    pasListe(0);
+    AttendreRepos(*s, *e.Forme, g);
+    pasGtk(0);
   }
-  AEtat.counters["ratio_gtktreeview"] = liste / gtk;
+  AttendreRepos(*s, *e.Forme, g);
+  for (int i = 0; i < AEtat.iterations(); ++i) {
+    pasListe(1);
+    pasGtk(1);
+  }
+  AEtat.counters["ms_liste"] = 1000 * liste[0] / static_cast<double>(AEtat.iterations());
+  AEtat.counters["ms_gtktreeview"] = 1000 * gtk[0] / static_cast<double>(AEtat.iterations());
+  AEtat.counters["ratio_gtktreeview"] = liste[0] / gtk[0];
+  AEtat.counters["ratio_gtktreeview_enchaine"] = liste[1] / gtk[1];
   g.Demonter();
   e.Demonter();
   Finir();

@@ -1,6 +1,8 @@
 #include "list/AscenseursListe.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "graphics/VrJeuxCouleurs.h"
 #include "html/VrHTMLUtils.h"
@@ -234,6 +236,10 @@ void TVrAscenseurHListe::Disposer() {
   // The captions are measured on the window: a list built away from any form (a frame made in code
   // before it is placed) lays its bar out once it is on one.
   if (!FormeParente() || Destroying()) return;
+  // The grid lays the bar out again at every paint: a bar whose pieces stay where they were is not
+  // painted again (a second picture after each scroll), its pieces mark what they change themselves.
+  std::vector<std::pair<TRect, bool>> avant;
+  for (int i = 0; i < ControlCount(); ++i) avant.emplace_back(Controls(i)->BoundsRect(), Controls(i)->Visible());
   const int h = Height(), wb = Width();
   int x = 1;
   for (TVrLabel* l : {FLabelSelection, FLabelExtraction}) {
@@ -274,7 +280,10 @@ void TVrAscenseurHListe::Disposer() {
     FBoutonZoomPlus->Hide();
   }
   if (FScrollBar->Visible()) FScrollBar->SetBounds(x, 1, std::max(0, w), h - 2);
-  Invalidate();
+  bool bouge = static_cast<int>(avant.size()) != ControlCount();
+  for (int i = 0; !bouge && i < ControlCount(); ++i)
+    bouge = avant[static_cast<size_t>(i)] != std::pair{Controls(i)->BoundsRect(), Controls(i)->Visible()};
+  if (bouge) Invalidate();
 }
 
 void TVrAscenseurHListe::Paint() {

@@ -467,6 +467,12 @@ void TVrCustomSkinListe::MettreAJour() {
 
 void TVrCustomSkinListe::MettreAJourLibelles() {
   if (!FListe || Destroying()) return;
+  // A caption whose text colour changes is painted again (the bar paints only when its pieces move).
+  auto couleurTexte = [](TVrLabel& ALabel, TColor ACouleur) {
+    if (ALabel.Font().Color == ACouleur) return;
+    ALabel.Font().Color = ACouleur;
+    ALabel.Invalidate();
+  };
   TVrLabel& ext = FAscenseurH->LabelExtraction();
   if (ext.Visible()) {
     if (FLibelleExtraction->Automatique())
@@ -474,9 +480,8 @@ void TVrCustomSkinListe::MettreAJourLibelles() {
     TColor fond = FLibelleExtraction->CustomColor() == KCouleurAutomatique ? FAscenseurH->Color()
                                                                            : FLibelleExtraction->CustomColor();
     ext.SetColor(fond);
-    ext.Font().Color = FLibelleExtraction->CustomFontColor() == KCouleurAutomatique
-                           ? TexteContraste(fond)
-                           : FLibelleExtraction->CustomFontColor();
+    couleurTexte(ext, FLibelleExtraction->CustomFontColor() == KCouleurAutomatique ? TexteContraste(fond)
+                                                                                  : FLibelleExtraction->CustomFontColor());
   }
   TVrLabel& sel = FAscenseurH->LabelSelection();
   if (sel.Visible()) {
@@ -485,14 +490,14 @@ void TVrCustomSkinListe::MettreAJourLibelles() {
     if (FLibelleSelection->CustomColor() == KCouleurAutomatique) {
       if (!quelqueChose) {
         sel.SetColor(KGrisSelectionVide);
-        sel.Font().Color = 0;
+        couleurTexte(sel, 0);
       } else {
         sel.SetColor(FListe->CouleurSelection);
-        sel.Font().Color = clHighlightText;
+        couleurTexte(sel, clHighlightText);
       }
     } else {
       sel.SetColor(FLibelleSelection->CustomColor());
-      sel.Font().Color = TexteContraste(FLibelleSelection->CustomColor());
+      couleurTexte(sel, TexteContraste(FLibelleSelection->CustomColor()));
     }
     if (FLibelleSelection->Automatique()) {
       if (cellules) {

@@ -1,0 +1,81 @@
+// What the list panel shows after a scroll step or a change of its captions is what a whole paint
+// shows, and a scroll step is one picture: the horizontal bar, laid out again at every paint of the
+// grid, is not painted again (a second picture a frame later) when none of its pieces moved.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "forms/EnvironnementFormes.h"
+#include "graphics/ReferencesImages.h"
+#include "list/EcranClientsTest.h"
+#include "list/InfosLibelle.h"
+
+namespace {
+
+struct TCasPeinture {
+  std::string Nom;
+  std::function<void(TVrSkinListe&, TEcranVirtuel&)> Changer;
+  // Pictures the change shows (-1: not counted).
+  int Images;
+};
+
+class PeintureDefilementListeTest : public FormesTest, public ::testing::WithParamInterface<TCasPeinture> {
+ protected:
+  void SetUp() override {
+    FormesTest::SetUp();
+    Principale->SetBounds(100, 100, 420, 320);
+    std::vector<TypeClient> clients;
+    for (int i = 0; i < 60; ++i) clients.push_back(Client("Client " + std::to_string(i), i * 10, "Ville " + std::to_string(i % 7)));
+    L = PoserEcranClients(Principale, 390, Table, clients);
+    E.Pilote.JusquAuRepos();
+  }
+  TImage Image() const { return E.Pilote.Image(Principale->Fenetre().Id()); }
+  TTableClients Table;
+  TVrSkinListe* L = nullptr;
+};
+
+TEST_P(PeintureDefilementListeTest, WhatIsShownIsWhatAWholePaintShows) {
+  const TCasPeinture& c = GetParam();
+  ASSERT_TRUE(L->AscenseurH().LabelSelection().Visible());
+  const int32_t haut = L->Liste().TopRow();
+  const uint32_t avant = Principale->Fenetre().ImagesAffichees();
+  c.Changer(*L, E);
+  E.Pilote.JusquAuRepos();
+  if (c.Images >= 0) {
+    EXPECT_EQ(Principale->Fenetre().ImagesAffichees() - avant, static_cast<uint32_t>(c.Images));
+  }
+  if (c.Nom.starts_with("Defilement")) {
+    EXPECT_GT(L->Liste().TopRow(), haut);
+  }
+  // The paint the change asked for left nothing to paint in a picture of its own.
+  EXPECT_TRUE(Principale->ZoneSale().IsEmpty());
+  const TImage partielle = Image();
+  L->Liste().Invalidate();
+  Principale->Invalidate();
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(PixelsDifferents(partielle, Image(), 0), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, PeintureDefilementListeTest,
+    ::testing::Values(
+        TCasPeinture{"DefilementALaMolette",
+                     [](TVrSkinListe& AL, TEcranVirtuel& AE) { AE.Pilote.Molette(TEcranVirtuel::Centre(AL.Liste()), -120); }, 1},
+        TCasPeinture{"DefilementParLaBarre",
+                     [](TVrSkinListe& AL, TEcranVirtuel&) { AL.AscenseurV().ScrollBar().Defiler(TScrollCode::scLineDown); }, 1},
+        TCasPeinture{"CouleurDuTexteDuLibelle",
+                     [](TVrSkinListe& AL, TEcranVirtuel&) {
+                       EXPECT_TRUE(AL.AscenseurH().LabelExtraction().Visible());
+                       AL.LibelleExtraction().SetCustomFontColor(0x0000C0);
+                     },
+                     -1},
+        TCasPeinture{"CouleurDuFondDuLibelle",
+                     [](TVrSkinListe& AL, TEcranVirtuel&) { AL.LibelleSelection().SetCustomColor(0x00C000); }, -1},
+        TCasPeinture{"LigneSelectionnee",
+                     [](TVrSkinListe& AL, TEcranVirtuel& AE) { AE.Pilote.Cliquer(TEcranVirtuel::Centre(AL.Liste())); }, -1}),
+    [](const ::testing::TestParamInfo<TCasPeinture>& I) { return I.param.Nom; });
+
+}  // namespace
