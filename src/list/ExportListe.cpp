@@ -291,6 +291,30 @@ void TExportListe::CollecterInfosColonne(int32_t ACol, uint8_t AMode) {
   }
 }
 
+std::vector<TypeInfosCell> TExportListe::CellulesSelectionnees(TypeInfoCellExport AUsage) {
+  std::vector<TListCoord> cellules;
+  const bool copie = AUsage == iceDefault || AUsage == iceCsv;
+  if (copie && G.LignesSelectionnees().Nombre() > 0) {
+    for (uint32_t r : G.LignesSelectionnees())
+      for (int32_t x = 0; x < G.FColCount; ++x) cellules.push_back({x, G.LigneDeRang(r)});
+  } else {
+    cellules = G.CellsSelection().Cellules();
+    if (copie) std::stable_sort(cellules.begin(), cellules.end(), TSelectCellByRowComparer());
+  }
+  std::vector<TypeInfosCell> r;
+  r.reserve(cellules.size());
+  G.CalculerInfosDessin(KZoneMesure, KZoneMesure);
+  TGardeCanvasExport garde(G, meCalcInfoCell, true);
+  TParcoursLignes parcours(G);
+  for (const TListCoord& c : cellules) {
+    parcours.Ligne(c);
+    TypeInfosCell infos;
+    InfosCelluleUsage(c, infos, AUsage);
+    r.push_back(std::move(infos));
+  }
+  return r;
+}
+
 int32_t TExportListe::CalculerLargeurColonne(int32_t ACol, bool AAppliquer) {
   if (ACol < 0 || ACol >= G.FColCount) return 0;
   int32_t w = 0;
