@@ -292,15 +292,7 @@ void TExportListe::CollecterInfosColonne(int32_t ACol, uint8_t AMode) {
 }
 
 std::vector<TypeInfosCell> TExportListe::CellulesSelectionnees(TypeInfoCellExport AUsage) {
-  std::vector<TListCoord> cellules;
-  const bool copie = AUsage == iceDefault || AUsage == iceCsv;
-  if (copie && G.LignesSelectionnees().Nombre() > 0) {
-    for (uint32_t r : G.LignesSelectionnees())
-      for (int32_t x = 0; x < G.FColCount; ++x) cellules.push_back({x, G.LigneDeRang(r)});
-  } else {
-    cellules = G.CellsSelection().Cellules();
-    if (copie) std::stable_sort(cellules.begin(), cellules.end(), TSelectCellByRowComparer());
-  }
+  const std::vector<TListCoord>& cellules = G.CellsSelection().Cellules();
   std::vector<TypeInfosCell> r;
   r.reserve(cellules.size());
   G.CalculerInfosDessin(KZoneMesure, KZoneMesure);
