@@ -8,6 +8,7 @@
 #include "core/OptionsLibrairies.h"
 #include "graphics/VrDPI.h"
 #include "graphics/VrDrawControls.h"
+#include "graphics/VrDrawFunctions.h"
 #include "graphics/VrDrawText.h"
 #include "graphics/VrGdiPlus.h"
 #include "forms/VrHTMLMemoDebug.h"
@@ -338,7 +339,13 @@ void TPeintureListe::DessinerGeste(TCanvas& C) {
     case egRedimColonne:
       if (G.FRedimEffectue) {
         const TRect r = G.RectCellule(G.FCibleRedim, 0);
-        if (G.FPositionRedim > r.Left) voile({r.Left, 0, G.FPositionRedim, G.Height()});
+        if (G.FPositionRedim > r.Left) {
+          voile({r.Left, 0, G.FPositionRedim, G.Height()});
+          // Two arrows of the text's height, under the titles, mark the edge being moved.
+          const int32_t h = G.FTailleCaractere.cy, y = G.FDrawInfo.FixedBoundaryY;
+          (void)DessinerFleche(C, G.FPositionRedim - h, y, h, dfGauche, clWhite, accent);
+          (void)DessinerFleche(C, G.FPositionRedim + h / 2, y, h, dfDroite, clWhite, accent);
+        }
       }
       break;
     case egRedimLigne:

@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "forms/EnvironnementFormes.h"
 #include "list/EcranClientsTest.h"
+#include "list/MoniteurTest.h"
 
 namespace {
 
@@ -66,5 +68,48 @@ TEST_F(RedimensionnementSourisEcranTest, UnPeuAvantLeBordDroitLeTitreNeSeRetaill
   E.Pilote.Deplacer(TEcranVirtuel::Ecran(G(), G().DrawInfo().CoinFixeDroitX - 12, y));
   EXPECT_NE(G().EtatSurvol(), egRedimColonne);
 }
+
+// While a column is sized, two arrows of the text's height in the accent colour, their tops under
+// the titles, stand either side of the edge the mouse drags, at 96 and at 192 pixels per inch.
+class FlechesRedimensionnementTest : public RedimensionnementSourisEcranTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(FlechesRedimensionnementTest, DeuxFlechesEncadrentLeBordDeplace) {
+  if (GetParam() != 96) DeplacerSurMoniteur(E, *Principale, GetParam());
+  TTremalinListe& g = G();
+  g.CalculerInfosDessin();
+  const TRect r = g.CellRect(Colonne("Nom"), 0);
+  const int y = (r.Top + r.Bottom) / 2;
+  const int pas = 20 * GetParam() / 96;
+  E.Pilote.Appuyer(TEcranVirtuel::Ecran(g, r.Right, y));
+  E.Pilote.Deplacer(TEcranVirtuel::Ecran(g, r.Right + pas / 2, y));
+  E.Pilote.Deplacer(TEcranVirtuel::Ecran(g, r.Right + pas, y));
+  E.Pilote.JusquAuRepos();
+  ASSERT_EQ(g.EtatGrille(), egRedimColonne);
+  const TImage image = E.Pilote.Image(Principale->Fenetre().Id());
+  if (const char* dossier = std::getenv("SOLVARD_IMAGES_GESTES"))
+    E.Pilote.EnregistrerPng(Principale->Fenetre().Id(),
+                            std::string(dossier) + "/redim_colonne_" + std::to_string(GetParam()) + ".png");
+  const int bord = r.Right + pas, h = g.TailleCaractere().cy, haut = g.DrawInfo().FixedBoundaryY;
+  const int demi = (h | 1) / 2;
+  auto couleur = [&](int AX, int AY) {
+    const TPoint p = Principale->ScreenToClient(g.ClientToScreen({AX, AY}));
+    return image.Couleur(p.X, p.Y);
+  };
+  auto proche = [](TColor A, TColor B) {
+    for (int k = 0; k < 24; k += 8)
+      if (std::abs(static_cast<int>((A >> k) & 0xFF) - static_cast<int>((B >> k) & 0xFF)) > 8) return false;
+    return true;
+  };
+  const TColor accent = g.CouleurAccent;
+  EXPECT_TRUE(proche(couleur(bord - h + demi - 1, haut + demi + 1), accent));  // the one pointing left
+  EXPECT_TRUE(proche(couleur(bord + h / 2 + 2, haut + demi + 1), accent));     // the one pointing right
+  // Between them, on the edge, the veil and the cells show.
+  EXPECT_FALSE(proche(couleur(bord + 1, haut + demi + 1), accent));
+  E.Pilote.Relacher(TEcranVirtuel::Ecran(g, r.Right + pas, y));
+  E.Pilote.JusquAuRepos();
+}
+
+INSTANTIATE_TEST_SUITE_P(RedimensionnementSourisEcran, FlechesRedimensionnementTest, ::testing::Values(96, 192),
+                         [](const auto& AInfo) { return "Ppp" + std::to_string(AInfo.param); });
 
 }  // namespace
