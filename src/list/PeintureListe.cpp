@@ -358,14 +358,42 @@ void TPeintureListe::DessinerGeste(TCanvas& C) {
       break;
     case egDeplacementColonne:
       if (G.FDeplacementEffectue) {
-        const TRect r = G.RectCellule(G.FDestinationDeplacement, 0);
-        voile({r.Left, 0, r.Right, G.Height()});
+        // The columns as the move would leave them: those between the origin and the destination
+        // slide over by the moved column's width, the moved column's picture takes the slot.
+        const TImage& image = G.FBitmapPeinture;
+        const TRect m = G.FRectDeplacement;
+        const int32_t w = m.Width(), o = G.FOrigineDeplacement, d = G.FDestinationDeplacement;
+        const TRect rd = G.RectCellule(d, 0);
+        TRect fente = m;
+        if (d > o) {
+          const TRect source{m.Right, m.Top, rd.Right + G.FDrawInfo.EffectiveHorzLineWidth, m.Bottom};
+          if (source.Right > source.Left) C.CopyRect({source.Left - w, m.Top, source.Right - w, m.Bottom}, image, source);
+          fente = {source.Right - w, m.Top, source.Right, m.Bottom};
+        } else if (d < o) {
+          const TRect source{rd.Left, m.Top, m.Left, m.Bottom};
+          if (source.Right > source.Left) C.CopyRect({source.Left + w, m.Top, source.Right + w, m.Bottom}, image, source);
+          fente = {rd.Left, m.Top, rd.Left + w, m.Bottom};
+        }
+        C.CopyRect(fente, image, m);
+        // The creation row's label keeps its place.
+        if (G.AOruOption(AvecCreation) && G.FFixedRows >= 1 && G.GetRowHeights(G.FFixedRows - 1) > 0) {
+          const TRect ligne = G.RectCellules(0, G.FFixedRows - 1, std::max(G.FColCount - 1, 0), G.FFixedRows - 1, false, true);
+          const TRect libelle{DebutLibelleCreation(), ligne.Top, G.FDrawInfo.ListBoundaryX, ligne.Bottom};
+          if (!libelle.IsEmpty()) C.CopyRect(libelle, image, libelle);
+        }
+        voile(fente);
       }
       break;
     case egDeplacementLigne:
       if (G.FDeplacementEffectue) {
-        const TRect r = G.RectCellule(0, G.FDestinationDeplacement);
-        voile({0, r.Top, G.Width(), r.Bottom});
+        // The moved row's picture over its destination, over the row below it when it goes down.
+        const TRect m = G.FRectDeplacement;
+        const int32_t d = G.FDestinationDeplacement;
+        const TRect rd = G.RectCellule(0, d);
+        const int32_t haut = d > G.FOrigineDeplacement ? rd.Bottom : rd.Top - G.FDrawInfo.EffectiveVertLineWidth;
+        const TRect fente{m.Left, haut, m.Right, haut + m.Height()};
+        C.CopyRect(fente, G.FBitmapPeinture, m);
+        voile(fente);
       }
       break;
     default:

@@ -112,4 +112,97 @@ TEST_P(FlechesRedimensionnementTest, DeuxFlechesEncadrentLeBordDeplace) {
 INSTANTIATE_TEST_SUITE_P(RedimensionnementSourisEcran, FlechesRedimensionnementTest, ::testing::Values(96, 192),
                          [](const auto& AInfo) { return "Ppp" + std::to_string(AInfo.param); });
 
+// A column dragged by its title over the next one: the screen shows the order the drop would give,
+// the amounts slid left into the names' place and the names' picture after them, at 96 and at 192
+// pixels per inch.
+class DeplacementColonneTest : public RedimensionnementSourisEcranTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(DeplacementColonneTest, LEcranMontreLOrdreQueDonneraitLeDepot) {
+  if (GetParam() != 96) DeplacerSurMoniteur(E, *Principale, GetParam());
+  L->SetOptions(Avec(L->GetOptions(), goColMoving));
+  E.Pilote.JusquAuRepos();
+  TTremalinListe& g = G();
+  g.CalculerInfosDessin();
+  const TRect nom = g.CellRect(Colonne("Nom"), 0), montant = g.CellRect(Colonne("Montant"), 0);
+  const int y = (nom.Top + nom.Bottom) / 2;
+  E.Pilote.Appuyer(TEcranVirtuel::Ecran(g, nom.Left + 10, y));
+  E.Pilote.Deplacer(TEcranVirtuel::Ecran(g, (nom.Right + montant.Left) / 2 + 20, y));
+  E.Pilote.Deplacer(TEcranVirtuel::Ecran(g, (montant.Left + montant.Right) / 2, y));
+  E.Pilote.JusquAuRepos();
+  ASSERT_EQ(g.EtatGrille(), egDeplacementColonne);
+  const TImage image = E.Pilote.Image(Principale->Fenetre().Id());
+  if (const char* dossier = std::getenv("SOLVARD_IMAGES_GESTES"))
+    E.Pilote.EnregistrerPng(Principale->Fenetre().Id(),
+                            std::string(dossier) + "/deplacement_colonne_" + std::to_string(GetParam()) + ".png");
+  const TImage& bitmap = g.BitmapPeinture();
+  const int w = montant.Left - nom.Left;  // the names' column with its line
+  auto ecran = [&](int AX, int AY) {
+    const TPoint p = Principale->ScreenToClient(g.ClientToScreen({AX, AY}));
+    return image.Couleur(p.X, p.Y);
+  };
+  // Every pixel of the amounts' column shows a column's width to the left.
+  int differents = 0, vus = 0;
+  for (int x = montant.Left; x < montant.Right; x += 2)
+    for (int yy = 0; yy < g.DrawInfo().ListBoundaryY; yy += 3, ++vus)
+      if (ecran(x - w, yy) != bitmap.Couleur(x, yy)) ++differents;
+  EXPECT_GT(vus, 100);
+  EXPECT_EQ(differents, 0);
+  E.Pilote.Relacher(TEcranVirtuel::Ecran(g, (montant.Left + montant.Right) / 2, y));
+  E.Pilote.JusquAuRepos();
+}
+
+INSTANTIATE_TEST_SUITE_P(RedimensionnementSourisEcran, DeplacementColonneTest, ::testing::Values(96, 192),
+                         [](const auto& AInfo) { return "Ppp" + std::to_string(AInfo.param); });
+
+// A row dragged down by its fixed cell shows its picture over the row below the destination, where
+// the drop would put it, framed in the accent colour.
+TEST_F(RedimensionnementSourisEcranTest, UneLigneDescendueSeMontreSousSaDestination) {
+  L->SetFixedCols(1);
+  L->SetOptions(Avec(L->GetOptions(), goRowMoving));
+  E.Pilote.JusquAuRepos();
+  TTremalinListe& g = G();
+  g.CalculerInfosDessin();
+  const int32_t o = g.FixedRows() + 1, d = o + 2;
+  const TRect ro = g.CellRect(0, o), rd = g.CellRect(0, d);
+  const int x = (ro.Left + ro.Right) / 2;
+  E.Pilote.Appuyer(TEcranVirtuel::Ecran(g, x, (ro.Top + ro.Bottom) / 2));
+  E.Pilote.Deplacer(TEcranVirtuel::Ecran(g, x, ro.Bottom + 4));
+  E.Pilote.Deplacer(TEcranVirtuel::Ecran(g, x, (rd.Top + rd.Bottom) / 2));
+  E.Pilote.JusquAuRepos();
+  ASSERT_EQ(g.EtatGrille(), egDeplacementLigne);
+  const TImage image = E.Pilote.Image(Principale->Fenetre().Id());
+  const TImage& bitmap = g.BitmapPeinture();
+  auto ecran = [&](int AX, int AY) {
+    const TPoint p = Principale->ScreenToClient(g.ClientToScreen({AX, AY}));
+    return image.Couleur(p.X, p.Y);
+  };
+  // The frame's top edge lies on the destination's bottom; the names drawn there are the moved row's.
+  EXPECT_EQ(ecran(x, rd.Bottom), g.CouleurAccent);
+  EXPECT_NE(ecran(x, rd.Top), g.CouleurAccent);
+  // Under the veil (the accent blended at 30 of 255), every pixel of the slot is the moved row's.
+  const int decalage = rd.Bottom - (ro.Top - g.DrawInfo().EffectiveVertLineWidth);
+  auto voile = [&](TColor AC) {
+    TColor r = 0;
+    for (int k = 0; k < 24; k += 8) {
+      const int a = static_cast<int>((AC >> k) & 0xFF), b = static_cast<int>((g.CouleurAccent >> k) & 0xFF);
+      r |= static_cast<TColor>((a * 225 + b * 30 + 127) / 255) << k;
+    }
+    return r;
+  };
+  auto proche = [](TColor A, TColor B) {
+    for (int k = 0; k < 24; k += 8)
+      if (std::abs(static_cast<int>((A >> k) & 0xFF) - static_cast<int>((B >> k) & 0xFF)) > 3) return false;
+    return true;
+  };
+  const TRect n = g.CellRect(1, d + 1);
+  int vus = 0, autres = 0;
+  for (int xx = n.Left; xx < n.Right; ++xx)
+    for (int yy = n.Top + 2; yy < n.Bottom - 2; ++yy, ++vus)
+      if (!proche(ecran(xx, yy), voile(bitmap.Couleur(xx, yy - decalage)))) ++autres;
+  EXPECT_GT(vus, 100);
+  EXPECT_EQ(autres, 0);
+  E.Pilote.Relacher(TEcranVirtuel::Ecran(g, x, (rd.Top + rd.Bottom) / 2));
+  E.Pilote.JusquAuRepos();
+}
+
 }  // namespace
