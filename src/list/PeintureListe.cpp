@@ -327,6 +327,28 @@ void TPeintureListe::DessinerRectsAnimes(TCanvas& C) {
   }
 }
 
+void TPeintureListe::DessinerCadreAccent(TCanvas& C, const TRect& ARect) {
+  TSauvegardeCanvas garde(C);
+  C.Brush.Style = TBrushStyle::bsSolid;
+  const TColor accent = G.CouleurAccent;
+  TRect r = ARect;
+  r.Inflate(1, 1);
+  const TRect colonne{r.Left, 0, r.Right, r.Bottom}, ligne{0, r.Top, r.Right, r.Bottom};
+  auto cadre = [&](TRect R, int32_t AMarge, TColor ACouleur) {
+    R.Inflate(AMarge, AMarge);
+    C.Brush.Color = ACouleur;
+    C.FrameRect(R);
+  };
+  cadre(colonne, 0, accent);
+  cadre(ligne, 0, accent);
+  cadre(colonne, 1, clWhite);
+  cadre(ligne, 1, clWhite);
+  cadre(r, 0, clWhite);
+  cadre(r, 1, accent);
+  cadre(r, 2, accent);
+  cadre(r, 3, clWhite);
+}
+
 void TPeintureListe::DessinerGeste(TCanvas& C) {
   const TColor accent = G.FPeintre->Palette().CouleurAccent();
   auto voile = [&](const TRect& R) {
