@@ -58,11 +58,9 @@ void TClavierListe::ToucheEnfoncee(uint16_t& AKey, TShiftState AShift) {
   }
   if (ctrl) {
     switch (AKey) {
-      case VK_UP: {
-        TListCoord t = T;
-        if (G.LignePrecedente(t)) T.Y = t.Y;
+      case VK_UP:
+        (void)G.LignePrecedente(T);
         break;
-      }
       case VK_DOWN: {
         TListCoord t = T;
         if (G.LigneSuivante(t)) T.Y = t.Y;

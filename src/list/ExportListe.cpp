@@ -291,6 +291,22 @@ void TExportListe::CollecterInfosColonne(int32_t ACol, uint8_t AMode) {
   }
 }
 
+std::vector<TypeInfosCell> TExportListe::CellulesSelectionnees(TypeInfoCellExport AUsage) {
+  const std::vector<TListCoord>& cellules = G.CellsSelection().Cellules();
+  std::vector<TypeInfosCell> r;
+  r.reserve(cellules.size());
+  G.CalculerInfosDessin(KZoneMesure, KZoneMesure);
+  TGardeCanvasExport garde(G, meCalcInfoCell, true);
+  TParcoursLignes parcours(G);
+  for (const TListCoord& c : cellules) {
+    parcours.Ligne(c);
+    TypeInfosCell infos;
+    InfosCelluleUsage(c, infos, AUsage);
+    r.push_back(std::move(infos));
+  }
+  return r;
+}
+
 int32_t TExportListe::CalculerLargeurColonne(int32_t ACol, bool AAppliquer) {
   if (ACol < 0 || ACol >= G.FColCount) return 0;
   int32_t w = 0;

@@ -84,6 +84,9 @@ class TExportListe {
   void InfosCelluleUsage(const TListCoord& ACell, TypeInfosCell& AInfos, TypeInfoCellExport AUsage,
                          bool AFusions = true);
   void CollecterInfosColonne(int32_t ACol, uint8_t AMode);
+  // The selected cells, in the order they were selected, described for a purpose within one
+  // measuring pass.
+  [[nodiscard]] std::vector<TypeInfosCell> CellulesSelectionnees(TypeInfoCellExport AUsage);
   [[nodiscard]] int32_t CalculerLargeurColonne(int32_t ACol, bool AAppliquer);
   // Widens ALargeur to what the column's cells of the fixed bottom rows need; ALargeurMax becomes
   // the width the panel leaves to the cells.

@@ -5,6 +5,8 @@
 
 #include "forms/VrSkinForm.h"
 #include "list/ColonnesListe.h"
+#include "list/ExportListe.h"
+#include "list/GardeZoneDessin.h"
 #include "list/PeintreCellules.h"
 #include "list/ReferencesCellule.h"
 #include "list/TremalinListe.h"
@@ -121,13 +123,12 @@ void TModeStatistiquesListe::Rafraichir() {
 void TModeStatistiquesListe::RafraichirSelection() {
   if (!FModeStatistiques || !FStatsObjetListe) return;
   TTremalinListe& g = Grille();
+  // The selected cells as the statistics of a column read them: a group row drawn as a line, whose
+  // cells are not shown, counts for nothing; its rows' levels come with them.
   std::vector<TypeInfosCell> cellules;
-  for (const TListCoord& c : g.CellsSelection().Cellules()) {
-    TypeInfosCell infos;
-    TRect r;
-    if (!g.GetInfosCellule(c.X, c.Y, infos, r)) continue;
-    infos.FCellPos = {c.X, c.Y};
-    cellules.push_back(std::move(infos));
+  {
+    const TGardeZoneDessin garde(g);
+    cellules = TExportListe(g).CellulesSelectionnees(iceStat);
   }
   FStatsObjetListe->DefinirCellules(-1, &cellules);
   if (FFenetreStatistiques) FFenetreStatistiques->Rafraichir();

@@ -8,6 +8,7 @@
 #include "core/OptionsLibrairies.h"
 #include "graphics/VrDPI.h"
 #include "graphics/VrDrawControls.h"
+#include "graphics/VrDrawFunctions.h"
 #include "graphics/VrDrawText.h"
 #include "graphics/VrGdiPlus.h"
 #include "forms/VrHTMLMemoDebug.h"
@@ -326,6 +327,28 @@ void TPeintureListe::DessinerRectsAnimes(TCanvas& C) {
   }
 }
 
+void TPeintureListe::DessinerCadreAccent(TCanvas& C, const TRect& ARect) {
+  TSauvegardeCanvas garde(C);
+  C.Brush.Style = TBrushStyle::bsSolid;
+  const TColor accent = G.CouleurAccent;
+  TRect r = ARect;
+  r.Inflate(1, 1);
+  const TRect colonne{r.Left, 0, r.Right, r.Bottom}, ligne{0, r.Top, r.Right, r.Bottom};
+  auto cadre = [&](TRect R, int32_t AMarge, TColor ACouleur) {
+    R.Inflate(AMarge, AMarge);
+    C.Brush.Color = ACouleur;
+    C.FrameRect(R);
+  };
+  cadre(colonne, 0, accent);
+  cadre(ligne, 0, accent);
+  cadre(colonne, 1, clWhite);
+  cadre(ligne, 1, clWhite);
+  cadre(r, 0, clWhite);
+  cadre(r, 1, accent);
+  cadre(r, 2, accent);
+  cadre(r, 3, clWhite);
+}
+
 void TPeintureListe::DessinerGeste(TCanvas& C) {
   const TColor accent = G.FPeintre->Palette().CouleurAccent();
   auto voile = [&](const TRect& R) {
@@ -338,7 +361,13 @@ void TPeintureListe::DessinerGeste(TCanvas& C) {
     case egRedimColonne:
       if (G.FRedimEffectue) {
         const TRect r = G.RectCellule(G.FCibleRedim, 0);
-        if (G.FPositionRedim > r.Left) voile({r.Left, 0, G.FPositionRedim, G.Height()});
+        if (G.FPositionRedim > r.Left) {
+          voile({r.Left, 0, G.FPositionRedim, G.Height()});
+          // Two arrows of the text's height, under the titles, mark the edge being moved.
+          const int32_t h = G.FTailleCaractere.cy, y = G.FDrawInfo.FixedBoundaryY;
+          (void)DessinerFleche(C, G.FPositionRedim - h, y, h, dfGauche, clWhite, accent);
+          (void)DessinerFleche(C, G.FPositionRedim + h / 2, y, h, dfDroite, clWhite, accent);
+        }
       }
       break;
     case egRedimLigne:
@@ -351,14 +380,42 @@ void TPeintureListe::DessinerGeste(TCanvas& C) {
       break;
     case egDeplacementColonne:
       if (G.FDeplacementEffectue) {
-        const TRect r = G.RectCellule(G.FDestinationDeplacement, 0);
-        voile({r.Left, 0, r.Right, G.Height()});
+        // The columns as the move would leave them: those between the origin and the destination
+        // slide over by the moved column's width, the moved column's picture takes the slot.
+        const TImage& image = G.FBitmapPeinture;
+        const TRect m = G.FRectDeplacement;
+        const int32_t w = m.Width(), o = G.FOrigineDeplacement, d = G.FDestinationDeplacement;
+        const TRect rd = G.RectCellule(d, 0);
+        TRect fente = m;
+        if (d > o) {
+          const TRect source{m.Right, m.Top, rd.Right + G.FDrawInfo.EffectiveHorzLineWidth, m.Bottom};
+          if (source.Right > source.Left) C.CopyRect({source.Left - w, m.Top, source.Right - w, m.Bottom}, image, source);
+          fente = {source.Right - w, m.Top, source.Right, m.Bottom};
+        } else if (d < o) {
+          const TRect source{rd.Left, m.Top, m.Left, m.Bottom};
+          if (source.Right > source.Left) C.CopyRect({source.Left + w, m.Top, source.Right + w, m.Bottom}, image, source);
+          fente = {rd.Left, m.Top, rd.Left + w, m.Bottom};
+        }
+        C.CopyRect(fente, image, m);
+        // The creation row's label keeps its place.
+        if (G.AOruOption(AvecCreation) && G.FFixedRows >= 1 && G.GetRowHeights(G.FFixedRows - 1) > 0) {
+          const TRect ligne = G.RectCellules(0, G.FFixedRows - 1, std::max(G.FColCount - 1, 0), G.FFixedRows - 1, false, true);
+          const TRect libelle{DebutLibelleCreation(), ligne.Top, G.FDrawInfo.ListBoundaryX, ligne.Bottom};
+          if (!libelle.IsEmpty()) C.CopyRect(libelle, image, libelle);
+        }
+        voile(fente);
       }
       break;
     case egDeplacementLigne:
       if (G.FDeplacementEffectue) {
-        const TRect r = G.RectCellule(0, G.FDestinationDeplacement);
-        voile({0, r.Top, G.Width(), r.Bottom});
+        // The moved row's picture over its destination, over the row below it when it goes down.
+        const TRect m = G.FRectDeplacement;
+        const int32_t d = G.FDestinationDeplacement;
+        const TRect rd = G.RectCellule(0, d);
+        const int32_t haut = d > G.FOrigineDeplacement ? rd.Bottom : rd.Top - G.FDrawInfo.EffectiveVertLineWidth;
+        const TRect fente{m.Left, haut, m.Right, haut + m.Height()};
+        C.CopyRect(fente, G.FBitmapPeinture, m);
+        voile(fente);
       }
       break;
     default:

@@ -44,6 +44,9 @@ class TPeintureListe {
   void DecrireLigne(TTableMetaInfosCells& AT, size_t AIndex);
   // The animated overlay: dashed frames moving by one pixel at each tick.
   void DessinerRectsAnimes(TCanvas& ACanvas);
+  // The accent frame around a marked cell, with the bands that lead from it to its column's title
+  // and its row's start.
+  void DessinerCadreAccent(TCanvas& ACanvas, const TRect& ARect);
   // Draws one row of records on the bitmap.
   void DessinerLigne(TLigneMetaInfosCells& ALigne);
   // One cell described for an article (0: none) and painted on a canvas; the export passes use them.

@@ -64,21 +64,26 @@ int32_t TSourisListe::ZonesRedimensionnement(int32_t AX, int32_t AY, bool ADemar
     int32_t x = scrollables ? info.FixedBoundaryX : 0;
     int32_t c = scrollables ? G.FTopLeft.X : 0;
     const int32_t fin = scrollables ? G.FColCount : G.FFixedCols;
+    auto offrir = [&](int32_t ACol, int32_t ABord) {
+      bool accepte = ACol >= G.FFixedCols;
+      G.FHote->DoAutoriserChangerTailleColonne(ACol, accepte);
+      if (!accepte) return 0;
+      if (ADemarrer) {
+        G.FEtatGrille = egRedimColonne;
+        G.FCibleRedim = ACol;
+        G.FPositionRedim = ABord;
+        G.FDecalageRedim = ABord - AX;
+      }
+      return 2;
+    };
     for (; c < fin; ++c) {
       const int32_t e = x + G.GetColWidths(c);
-      if (e > info.CoinFixeDroitX) break;
-      if (AX >= e - avance && AX < e - avance + largeur) {
-        bool accepte = c >= G.FFixedCols;
-        G.FHote->DoAutoriserChangerTailleColonne(c, accepte);
-        if (!accepte) return 0;
-        if (ADemarrer) {
-          G.FEtatGrille = egRedimColonne;
-          G.FCibleRedim = c;
-          G.FPositionRedim = e;
-          G.FDecalageRedim = e - AX;
-        }
-        return 2;
+      if (e > info.CoinFixeDroitX) {
+        // A column cut by the list's right edge is sized from that edge.
+        if (AX >= info.CoinFixeDroitX - avance) return offrir(c, info.ListWidth);
+        break;
       }
+      if (AX >= e - avance && AX < e - avance + largeur) return offrir(c, e);
       x = e + info.EffectiveHorzLineWidth;
     }
   }

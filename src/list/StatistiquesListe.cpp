@@ -12,6 +12,7 @@
 #include "list/ExtentsListe.h"
 #include "list/GardeZoneDessin.h"
 #include "list/PeintreCellules.h"
+#include "list/PeintureListe.h"
 #include "list/TremalinListe.h"
 #include "list/TypeInfoColonne.h"
 #include "platform/rtl/Format.h"
@@ -500,10 +501,8 @@ void TGenStatsObjectListe::MontrerCellules(const std::vector<TListCoord>& ACellu
   FListe->RendreVisible(ACellules.front());
   FListe->Update();
   TCanvas& canvas = FListe->Canvas();
-  canvas.Brush.Style = TBrushStyle::bsSolid;
-  canvas.Brush.Color = FListe->CouleurAccent;
   for (const TListCoord& c : ACellules) {
     const TRect r = FListe->RectCellule(c.X, c.Y, true);
-    if (r.Right > r.Left && r.Bottom > r.Top) canvas.FrameRect(r);
+    if (r.Right > r.Left && r.Bottom > r.Top) TPeintureListe(*FListe).DessinerCadreAccent(canvas, r);
   }
 }

@@ -13,6 +13,7 @@
 #include "forms/VrFlatBoutonImage.h"
 #include "html/VrDrawHTML.h"
 #include "platform/ws/SystemeFenetres.h"
+#include "list/PeintureListe.h"
 #include "list/TremalinListe.h"
 #include "list/TypeInfoColonne.h"
 
@@ -247,14 +248,7 @@ TRect TSurvolListe::RectCelluleFixeLigne(int ARow) const {
 void TSurvolListe::EncadrerCelluleSurvolee() {
   if (FCelluleSurvolee.X < 1 || FCelluleSurvolee.Y < G.FixedRows()) return;
   RafraichirSurvol();
-  TRect r = G.RectCellule(FCelluleSurvolee.X, FCelluleSurvolee.Y, true);
-  TCanvas& c = CanvasSurvol();
-  c.Brush.Color = G.CouleurAccent;
-  const int n = std::max(1, ScaleDPI(2));
-  for (int i = 0; i < n; ++i) {
-    c.FrameRect(r);
-    r.Inflate(-1, -1);
-  }
+  TPeintureListe(G).DessinerCadreAccent(CanvasSurvol(), G.RectCellule(FCelluleSurvolee.X, FCelluleSurvolee.Y, true));
   FSurvolCourant = ksCadreCtrl;
   ActiverSurvol();
 }

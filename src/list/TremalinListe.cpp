@@ -456,7 +456,9 @@ bool TTremalinListe::LignePrecedente(TListCoord& ACell) {
       ACell.Y = y;
       return true;
     }
-  ACell.Y = origine;
+  // Nothing selectable above: the first data row still comes into view (a group title the user
+  // cannot select would otherwise stay out of reach of the keys once scrolled past).
+  ACell.Y = origine > FFixedRows && FFixedRows < FRowCount && GetRowHeights(FFixedRows) != 0 ? FFixedRows : origine;
   return false;
 }
 

@@ -156,6 +156,8 @@ void TTremalinListe::TopLeftDeplace(const TListCoord& AOld) {
   DoPreTopLeftChanged(AOld, FTopLeft);
   Invalidate();
   DoTopLeftChanged();
+  // A cell edited while the list scrolls: its rectangles follow it.
+  if (FEnEditionCellule) DebuterEdition(FCelluleEdition);
 }
 
 void TTremalinListe::RendreVisible(TListCoord ACell) {

@@ -549,6 +549,37 @@ TEST_F(ModeStatistiquesGroupesTest, UnClicSurUneLigneDeGroupeLaDonneAuxStatistiq
   fabrique->Derniere->Fermer();
 }
 
+// The letter of the amounts selects the whole column, the group row's cell too; the group, drawn as
+// a line over the row, shows no amount: the statistics count the clients' amounts alone, as the
+// column's own statistics do.
+TEST_F(ModeStatistiquesGroupesTest, UneColonneSelectionneeNeComptePasLeMontantQuUnGroupeNAffichePas) {
+  auto fabrique = IPtr<TInstanciateurTest>(Creer<TInstanciateurTest>());
+  InstanciateursServicesListe() = IPtr<IInstanciateursServicesListe>(fabrique.get());
+  L->Statistiques().Basculer();
+  E.Pilote.JusquAuRepos();
+  ASSERT_TRUE(L->ModeStatistiques());
+  TTremalinListe& g = L->Liste();
+  g.CalculerInfosDessin();
+  const TRect b = g.CellRect(1, 0);
+  E.Pilote.Cliquer(TEcranVirtuel::Ecran(*L, g.Left() + (b.Left + b.Right) / 2, g.Top() / 2));
+  E.Pilote.JusquAuRepos();
+  ASSERT_TRUE(g.Colonnes().InfoColonneVisible(1)->Selected);
+  const std::vector<TypeInfosCell>& cellules = L->Statistiques().Source()->GetCellules();
+  ASSERT_EQ(cellules.size(), 3u);
+  double somme = 0;
+  int nombres = 0;
+  for (const TypeInfosCell& c : cellules) {
+    if (c.FDrawCell != dwNombre) continue;
+    somme += c.FValue;
+    ++nombres;
+  }
+  EXPECT_EQ(nombres, 2);
+  EXPECT_EQ(somme, 380);  // Bernard and Petit, not the group's 380 again
+  EXPECT_EQ(cellules[0].FCellPos.Y, g.FixedRows());
+  EXPECT_EQ(cellules[0].FDrawCell, dwDefault);
+  fabrique->Derniere->Fermer();
+}
+
 // The row numbers, the column letters and the marks of the selected cell's row and column, in
 // each theme; the cells, which the grid's own pictures cover, are blanked out.
 class ImagesModeStatistiquesTest : public ModeStatistiquesTest, public ::testing::WithParamInterface<bool> {};

@@ -411,4 +411,18 @@ TEST_F(SourceListeTest, SurlignerSelectionneUneSeuleColonne) {
   Source->MontrerCellules({{0, Grille->FixedRows()}});  // paints, then frames the cell
 }
 
+// The cells the statistics window points at take the accent frame: white, then two lines of the
+// accent colour, around the cell.
+TEST_F(SourceListeTest, LesCellulesMontreesPrennentLeCadreDAccent) {
+  E.Pilote.JusquAuRepos();
+  const TListCoord c{1, Grille->FixedRows() + 1};
+  Source->MontrerCellules({c});
+  const TRect r = Grille->RectCellule(c.X, c.Y, true);
+  const TImage image = E.Pilote.Image(Forme->Fenetre().Id());
+  const TPoint p = Forme->ScreenToClient(Grille->ClientToScreen({r.Left, (r.Top + r.Bottom) / 2}));
+  EXPECT_EQ(image.Couleur(p.X - 1, p.Y), clWhite);
+  EXPECT_EQ(image.Couleur(p.X - 2, p.Y), Grille->CouleurAccent);
+  EXPECT_EQ(image.Couleur(p.X - 3, p.Y), Grille->CouleurAccent);
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 // of what a click would select (row, cell, none), grey without selection, none while a button is
 // held, the title feedback of sorting, and the Ctrl frame.
 
+#include <cstdlib>
 #include <functional>
 #include <tuple>
 
@@ -9,6 +10,7 @@
 #include "graphics/ReferencesImages.h"
 #include "graphics/VrJeuxCouleurs.h"
 #include "list/ElementsCelluleTest.h"
+#include "list/MoniteurTest.h"
 #include "platform/ui/StdCtrls.h"
 
 namespace {
@@ -236,13 +238,46 @@ TEST_F(SurvolListeTest, NoFeedbackWhileTheGridHostsAWindow) {
   EXPECT_FALSE(L->Survol().DernierVoile().IsEmpty());
 }
 
+// The Ctrl frame: white, accent, accent and white around the cell, and accent bands outlined in
+// white that lead up to the column's title and left to the row's start.
 TEST_F(SurvolListeTest, CtrlFramesTheCellAndReleasingItErasesTheFrame) {
   Survoler(2, 2, ssCtrl);
   EXPECT_EQ(L->Survol().SurvolCourant(), ksCadreCtrl);
+  if (const char* dossier = std::getenv("SOLVARD_IMAGES_GESTES"))
+    E.Pilote.EnregistrerPng(Principale->Fenetre().Id(), std::string(dossier) + "/cadre_ctrl_96.png");
   const TRect r = L->Liste().CellRect(2, 2);
-  EXPECT_EQ(Pixel(r.Left, r.Top + 5), L->Liste().CouleurAccent);
+  const TColor accent = L->Liste().CouleurAccent;
+  const int y = r.Top + 5;
+  EXPECT_EQ(Pixel(r.Left - 1, y), clWhite);
+  EXPECT_EQ(Pixel(r.Left - 2, y), accent);
+  EXPECT_EQ(Pixel(r.Left - 3, y), accent);
+  EXPECT_EQ(Pixel(r.Left - 4, y), clWhite);
+  EXPECT_NE(Pixel(r.Left + 1, y), accent);
+  // The column's band above the cell, the row's band left of it.
+  EXPECT_EQ(Pixel(r.Left - 1, 2), accent);
+  EXPECT_EQ(Pixel(r.Left - 2, 2), clWhite);
+  EXPECT_EQ(Pixel(2, r.Top - 1), accent);
+  EXPECT_EQ(Pixel(2, r.Top - 2), clWhite);
   Survoler(2, 2);
   EXPECT_NE(L->Survol().SurvolCourant(), ksCadreCtrl);
+  EXPECT_NE(Pixel(r.Left - 2, y), accent);
+}
+
+// At 192 pixels per inch the frame keeps its one-pixel lines around the larger cell.
+TEST_F(SurvolListeTest, AtTwiceTheResolutionTheCtrlFrameKeepsItsOnePixelLines) {
+  DeplacerSurMoniteur(E, *Principale, 192);
+  Survoler(2, 2, ssCtrl);
+  ASSERT_EQ(L->Survol().SurvolCourant(), ksCadreCtrl);
+  if (const char* dossier = std::getenv("SOLVARD_IMAGES_GESTES"))
+    E.Pilote.EnregistrerPng(Principale->Fenetre().Id(), std::string(dossier) + "/cadre_ctrl_192.png");
+  const TRect r = L->Liste().CellRect(2, 2);
+  const TColor accent = L->Liste().CouleurAccent;
+  const int y = (r.Top + r.Bottom) / 2;
+  EXPECT_EQ(Pixel(r.Left - 1, y), clWhite);
+  EXPECT_EQ(Pixel(r.Left - 2, y), accent);
+  EXPECT_EQ(Pixel(r.Left - 3, y), accent);
+  EXPECT_EQ(Pixel(r.Left - 4, y), clWhite);
+  EXPECT_EQ(Pixel(r.Left - 1, 2), accent);  // the column's band
 }
 
 TEST_F(SurvolListeTest, ReleasingCtrlErasesTheFrameWithoutAMove) {
@@ -251,10 +286,10 @@ TEST_F(SurvolListeTest, ReleasingCtrlErasesTheFrameWithoutAMove) {
   Survoler(2, 2, ssCtrl);
   ASSERT_EQ(L->Survol().SurvolCourant(), ksCadreCtrl);
   const TRect r = L->Liste().CellRect(2, 2);
-  ASSERT_EQ(Pixel(r.Left, r.Top + 5), L->Liste().CouleurAccent);
+  ASSERT_EQ(Pixel(r.Left - 2, r.Top + 5), L->Liste().CouleurAccent);
   E.Pilote.Touche(VK_CONTROL);  // pressed (the frame is there already), then released
   EXPECT_EQ(L->Survol().SurvolCourant() & ksCadreCtrl, 0);
-  EXPECT_NE(Pixel(r.Left, r.Top + 5), L->Liste().CouleurAccent);
+  EXPECT_NE(Pixel(r.Left - 2, r.Top + 5), L->Liste().CouleurAccent);
 }
 
 // A screen rebuilds its columns while the pointer rests on a title button of one of them: the hover
