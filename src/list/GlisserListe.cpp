@@ -240,6 +240,7 @@ void TGlisserListe::EndDrag(TTremalinListe* ACible, int32_t AX, int32_t AY, bool
         G.FHote->DoDropInfos(&G, ctrl.get(), dtiExchangePos, origine, destination);
     }
   }
+  G.RelacherControles();
   G.FControleAppuye = nullptr;
   G.FEtatSouris = 0;
   G.OublierAppui();

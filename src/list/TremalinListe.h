@@ -595,6 +595,8 @@ class TTremalinListe : public TCustomControl,
   // The panel's gestures over its own area (the statistics headers).
   void DefinirEtatGrille(TEtatGrille AEtat) { FEtatGrille = AEtat; }
   void OublierAppui() { FPointAppui = {-1, -1}; }
+  // Every drawn control of the grid forgets a press it took (the end of a drag or of a release).
+  void RelacherControles();
   [[nodiscard]] bool AppuiEnCours() const { return FPointAppui.X >= 0; }
   int32_t PositionRedim() const { return FPositionRedim; }
   int32_t CibleRedim() const { return FCibleRedim; }

@@ -13,6 +13,7 @@
 #include "forms/EnvironnementFormes.h"
 #include "graphics/ReferencesImages.h"
 #include "graphics/VrJeuxCouleurs.h"
+#include "list/ControlesCellules.h"
 #include "list/EcranClientsTest.h"
 #include "list/GlisserListe.h"
 #include "list/VrDragControlTremalin.h"
@@ -274,6 +275,50 @@ TEST_F(GlisserListeTest, ADeleteDragDeletesOnlyAfterAReleaseOutsideTheList) {
   E.Pilote.Relacher(dehors);
   EXPECT_EQ(suppressions, 1);
   EXPECT_TRUE(Rapports.empty());
+}
+
+// A column whose cells show a picture drawn as a control (a picture takes the press without holding
+// the mouse).
+class TColonneImage : public TInfoColonne {
+ public:
+  TDrawControl* Image = nullptr;
+  bool GetInfosCell(uint32_t, TListOruDrawState&, TypeInfosCell& ACell) override {
+    ACell.CreateDrawControl(Image, taCenter, taVerticalCenter);
+    return true;
+  }
+};
+
+// A delete drag that starts on a cell's picture: once the drag is over, by a release outside the
+// list or by Escape, the picture is no longer pressed.
+TEST_F(GlisserListeTest, TheCellsControlsAreNoLongerPressedOnceTheDragIsOver) {
+  TTremalinListe& g = A->Liste();
+  g.SetOruOptions(Avec(g.OruOptions(), AvecSuppression));
+  A->OnDragTitle = [](TComponent*, int32_t, int32_t) { return std::string("Client"); };
+  int suppressions = 0;
+  A->SurSuppression = [&](TVrCustomSkinListe*) { ++suppressions; };
+  TCellImage* image = g.Controles().CreerImageInfoChar("photo", TypeInfoChar::CreateBasic(0xF013, clNone, efsNormal, rNormal), "Photo", 16, dckInnerCells);
+  auto c = std::make_unique<TColonneImage>();
+  c->Create("Photo", "Photo", "Photo", 60, "", false, nullptr);
+  c->Image = image;
+  const int32_t col = A->AjouterInfoColonne(c.release()) - 1;
+  E.Pilote.JusquAuRepos();
+  const TPoint dehors = {Principale->Left() + 740, Principale->Top() + 300};
+  for (const bool relache : {true, false}) {
+    SCOPED_TRACE(relache ? "released outside" : "Escape");
+    g.Invalidate();
+    E.Pilote.JusquAuRepos();
+    ASSERT_TRUE(image->Visible());
+    const TPoint surImage = TEcranVirtuel::Ecran(g, image->Position().X + 2, image->Position().Y + 2);
+    ASSERT_EQ(g.CoordDepuisPoint(image->Position().X + 2, image->Position().Y + 2).X, col);
+    Glisser(surImage, dehors);
+    ASSERT_TRUE(g.Glisser().EnCours());
+    ASSERT_TRUE(image->Appuye());
+    if (!relache) E.Pilote.Touche(VK_ESCAPE);
+    E.Pilote.Relacher(dehors);
+    EXPECT_FALSE(g.Glisser().EnCours());
+    EXPECT_FALSE(image->Appuye());
+  }
+  EXPECT_EQ(suppressions, 1);
 }
 
 TEST_F(GlisserListeTest, FilesFromTheDesktopReachTheFileDropWithTheCellUnderThem) {
