@@ -112,8 +112,10 @@ void TSourisListe::Appui(TBoutonSouris AButton, TShiftState AShift, int32_t AX, 
     G.FFocusClavier = false;
     G.Invalidate();
   }
-  // A drawn control of a data cell takes the press (it acts at the release).
-  if (G.FEtatGrille == egNormal && !G.FHote->ModeStatistiques()) {
+  // A drawn control of a data cell takes the press (it acts at the release), unless the pointer
+  // shows a row's or column's edge to size, or a gesture runs.
+  const auto geste = [](uint8_t AEtat) { return AEtat >= egRedimLigne && AEtat <= egDeplacementColonne; };
+  if (!geste(G.FEtatSurvol) && !geste(G.FEtatGrille) && !G.FHote->ModeStatistiques()) {
     if (TDrawControl* c = G.ControleCelluleAuPoint(AX, AY)) {
       if (!PreparerAppui(AX, AY)) return;
       if (AButton == TBoutonSouris::mbLeft) {

@@ -242,6 +242,41 @@ TEST_F(SourisTest, UnBoutonDansUneCelluleRecoitLeClicEtLePanneauLApprend) {
   EXPECT_EQ(clics, 1);
 }
 
+// A drawn button in a fixed column of a row made low reaches the row's bottom edge: with the rows sizable, a press on
+// that edge, where the cursor shows the sizing, sizes the row; the button does not take it.
+TEST_F(SourisTest, UnBordDeLigneSousUnBoutonDessineRedimensionneLaLigne) {
+  int clics = 0;
+  auto colonne = TInfoColonne::CreerNom<TColonneBouton>("Bouton", 60, "");
+  TColonneBouton* c = colonne.get();
+  Grille->AjouterInfoColonne(colonne.release());
+  Grille->DeplacerColonne("Bouton", 1);
+  Grille->SetFixedCols(1);
+  Grille->SetOptions(Avec(Grille->Options(), goRowSizing));
+  c->Numero2 = Grille->NumeroArticle(2);
+  c->Bouton = Grille->Controles().CreerBoutonGlyphe("ok", 0xF00C, "", [&](TDrawControl*) { ++clics; }, 0, 0,
+                                                    dckInnerCells);
+  Grille->SetRowHeights(2, 15);
+  Grille->Invalidate();
+  E.Pilote.JusquAuRepos();
+  ASSERT_TRUE(c->Bouton->Visible());
+  ASSERT_EQ(Grille->CoordDepuisPoint(c->Bouton->Bornes().Left + 1, c->Bouton->Bornes().Top + 1).X, 0);
+  // The lowest point of the button, on its row's bottom edge.
+  const TRect b = c->Bouton->Bornes();
+  const TPoint bord{(b.Left + b.Right) / 2, b.Bottom - 1};
+  ASSERT_TRUE(c->Bouton->ContientPoint(bord));
+  ASSERT_EQ(Grille->CoordDepuisPoint(bord.X, bord.Y).Y, 2);
+  E.Pilote.Deplacer(Ecran(bord.X, bord.Y));
+  ASSERT_EQ(Grille->EtatSurvol(), 1) << "the button does not reach its row's edge";
+  const int32_t hauteur = Grille->GetRowHeights(2);
+  E.Pilote.Appuyer(Ecran(bord.X, bord.Y));
+  EXPECT_EQ(Grille->EtatGrille(), egRedimLigne);
+  EXPECT_FALSE(c->Bouton->Appuye());
+  E.Pilote.Deplacer(Ecran(bord.X, bord.Y + 10), ssLeft);
+  E.Pilote.Relacher(Ecran(bord.X, bord.Y + 10));
+  EXPECT_EQ(clics, 0);
+  EXPECT_GT(Grille->GetRowHeights(2), hauteur);
+}
+
 // A press while the smart search is shown with nothing typed closes it and does nothing else.
 TEST_F(SourisTest, UnClicAvecUneRechercheVideLaFermeSansRienSelectionner) {
   Grille->SelectionnerLigne({1, 2});
