@@ -224,7 +224,6 @@ void TSourisListe::Appui(TBoutonSouris AButton, TShiftState AShift, int32_t AX, 
       G.FOrigineDeplacement = G.FDestinationDeplacement = cell.X;
       TRect r = G.RectCellule(cell.X, cell.Y);
       G.FRectDeplacement = {r.Left, 0, r.Right + G.FDrawInfo.EffectiveHorzLineWidth, G.Height()};
-      G.FCellsSelection.Vider();
     }
     fin();
   } else if (AButton == TBoutonSouris::mbRight) {

@@ -117,6 +117,23 @@ TEST_F(SourisTest, GlisserUnTitreDeplaceLaColonne) {
   EXPECT_EQ(Grille->Colonnes().NomColonneAffichee(3), "Valeur");
 }
 
+// In cell mode, a click on a movable column's title (a press and a release without moving) leaves
+// the selected cells as they were; the move itself, once under way, empties them and tells the panel.
+TEST_F(SourisTest, UnClicSurUnTitreDeplacableGardeLesCellulesSelectionnees) {
+  Grille->SetOptions(Avec(Avec(Grille->Options(), goCellSelect), goColMoving));
+  Grille->SetFixedCols(1);
+  Grille->SelectionnerCellule({2, 3});
+  E.Pilote.JusquAuRepos();
+  ASSERT_EQ(Grille->CellsSelection().Nombre(), 1);
+  const int selections = Hote.Selections;
+  E.Pilote.Cliquer(CentreCellule(1, 0));
+  EXPECT_EQ(Grille->CellsSelection().Nombre(), 1);
+  EXPECT_EQ(Hote.Selections, selections);
+  Glisser(CentreCellule(1, 0), CentreCellule(2, 0));
+  EXPECT_EQ(Grille->CellsSelection().Nombre(), 0);
+  EXPECT_EQ(Hote.Selections, selections + 1);
+}
+
 TEST_F(SourisTest, UnClicSurUnTitreTrieParLePanneau) {
   E.Pilote.Cliquer(CentreCellule(1, 0));
   EXPECT_TRUE(Hote.Tris.empty());  // no sort key: no title sort
