@@ -343,13 +343,13 @@ void TGlisserListe::DessinerRetour(TDragControlTremalin& ASource) {
       c.Brush.Style = TBrushStyle::bsSolid;
       c.Brush.Color = couleur;
       c.FillRect(Rect(r.Left, y - 1, r.Right, y + 1));
-      const int t = Impair(G.EchelleZoom(7));
+      const int t = Impair(G.Peintre()->Metriques().Echelle(7));
       (void)DessinerFleche(c, r.Left, y - t / 2, t, dfDroite, couleur, couleur);
       (void)DessinerFleche(c, r.Right - (t / 2 + 1), y - t / 2, t, dfGauche, couleur, couleur);
       break;
     }
     case TDragControlTremalin::dlpInside: {
-      const int m = G.EchelleZoom(3);
+      const int m = G.Peintre()->Metriques().Echelle(3);
       const int t = Impair(std::max(1, r.Height() - 2 * m));
       (void)DessinerFleche(c, r.Left, r.Top + m, t, dfDroite, couleur, couleur);
       break;

@@ -16,6 +16,7 @@
 #include "list/ControlesCellules.h"
 #include "list/EcranClientsTest.h"
 #include "list/GlisserListe.h"
+#include "list/MoniteurTest.h"
 #include "list/VrDragControlTremalin.h"
 
 namespace {
@@ -407,6 +408,30 @@ TEST_P(ImagesGlisserTest, MatchesItsReference) {
   ASSERT_EQ(A->Liste().Glisser().LigneRetour(), TDragControlTremalin::dlpBottom);
   ComparerAvecReference(E.Pilote.Image(Principale->Fenetre().Id()),
                         GetParam() ? "liste_glisser_ligne_sombre" : "liste_glisser_ligne_clair");
+  E.Pilote.Touche(VK_ESCAPE);
+  E.Pilote.Relacher(Cellule(A, 1, 3));
+}
+
+// At twice the scale the drop line's arrows are twice as large (15 pixels instead of 7), as the rows
+// they point at are twice as high.
+TEST_F(GlisserListeTest, TheDropLinesArrowsFollowTheListsScale) {
+  DeplacerSurMoniteur(E, *Principale, 192);
+  A->OnDragInfos = [](TComponent*, TDragControlTremalin* D, TDragStateListe, const TListCoord& O, const TListCoord& Dest) {
+    if (Dest.Y < 1) return;
+    D->SetLookDragAction(dlaChangerPosition);
+    D->SetAcceptDrag(Dest.Y != O.Y);
+    D->OverlayLine = TDragControlTremalin::dlpBottom;
+  };
+  Glisser(Cellule(A, 0, 1), Cellule(A, 1, 3));
+  TGlisserListe& g = A->Liste().Glisser();
+  ASSERT_EQ(g.LigneRetour(), TDragControlTremalin::dlpBottom);
+  const TRect r = g.RectRetour();
+  const TColor vert(0x008000);
+  // The line, and the left arrow's base from 7 pixels above it to 7 below.
+  EXPECT_EQ(Pixel(A, {r.Width() / 2, r.Bottom}), vert);
+  EXPECT_EQ(Pixel(A, {r.Left, r.Bottom - 6}), vert);
+  EXPECT_EQ(Pixel(A, {r.Left, r.Bottom + 6}), vert);
+  EXPECT_NE(Pixel(A, {r.Left, r.Bottom - 9}), vert);
   E.Pilote.Touche(VK_ESCAPE);
   E.Pilote.Relacher(Cellule(A, 1, 3));
 }
