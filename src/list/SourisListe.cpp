@@ -282,18 +282,20 @@ void TSourisListe::Deplacement(TShiftState AShift, int32_t AX, int32_t AY) {
       G.FEtatSurvol = static_cast<uint8_t>(zone);
       TypeInfosCell cellule;
       TRect r;
+      // A link of an HTML cell is the list's own: its nodes do not go to the owner.
+      const bool lien = zone == 0 && LienHtmlAuPoint(AX, AY);
       if (zone == 1)
         G.Cursor = crVSplit;
       else if (zone == 2)
         G.Cursor = crHSplit;
-      else if (LienHtmlAuPoint(AX, AY))
+      else if (lien)
         G.Cursor = crHandPoint;
       else if (cell.Y >= G.FFixedRows && cell.X >= 0 && G.GetInfosCellule(cell.X, cell.Y, cellule, r) &&
                (cellule.FDrawCell == dwMail || cellule.FDrawCell == dwLink))
         G.Cursor = crHandPoint;
       else
         G.Cursor = G.NormalCursor;
-      if (cell.X >= 0 && zone == 0) (void)EvenementNoeudHtml(cell, AX, AY, true);
+      if (cell.X >= 0 && zone == 0 && !lien) (void)EvenementNoeudHtml(cell, AX, AY, true);
       break;
     }
     case egRedimLigne:

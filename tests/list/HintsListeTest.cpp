@@ -281,6 +281,23 @@ TEST_F(HintsElementsTest, ALinkInAnHtmlCellShowsTheHandCursor) {
   }
 }
 
+// The owner hears of the document's nodes under the pointer, except over a link, which the list
+// handles itself (the hand cursor, the address opened at the click).
+TEST_F(HintsElementsTest, TheOwnerHearsOfTheNodesUnderThePointerExceptOverALink) {
+  const TPoint lien = CentreNoeud([](THtmlContent* n) { return !n->URL().empty(); });
+  const TPoint fiche = CentreNoeud([](THtmlContent* n) { return n->Title() == "Fiche du client"; });
+  int mouvements = 0;
+  L->OnHtmlNodeMouseMove = [&](TVrCustomSkinListe*, int, int, TAbstractInfoColonne*, const std::vector<THtmlBlock*>&,
+                               const std::vector<THtmlInLine*>&) { ++mouvements; };
+  E.Pilote.Deplacer(TEcranVirtuel::Ecran(L->Liste(), fiche.X, fiche.Y));
+  EXPECT_EQ(mouvements, 1);
+  E.Pilote.Deplacer(TEcranVirtuel::Ecran(L->Liste(), lien.X, lien.Y));
+  EXPECT_EQ(L->Liste().Cursor, crHandPoint);
+  EXPECT_EQ(mouvements, 1);
+  E.Pilote.Deplacer(TEcranVirtuel::Ecran(L->Liste(), fiche.X, fiche.Y + 1));
+  EXPECT_EQ(mouvements, 2);
+}
+
 TEST_F(HintsElementsTest, ADrawnControlGivesItsHintEvenDisabled) {
   const TPoint p = PointBouton();
   for (bool actif : {true, false}) {
