@@ -19,12 +19,13 @@ constexpr int32_t KSeuilDoubleClic = 4;
 constexpr int32_t crHSplit = -14;
 constexpr int32_t crVSplit = -15;
 
-int32_t Seuil() { return std::max(1, ScaleDPI(KSeuilDoubleClic)); }
+// At the grid's own resolution: a list on a form moved alone to another screen follows that screen.
+int32_t Seuil(const TTremalinListe& G) { return std::max(1, MulDiv96(KSeuilDoubleClic, G.PPIListe())); }
 
 }  // namespace
 
-bool TSourisListe::AuDelaSeuilX(int32_t AX) const { return std::abs(AX - G.FPointAppui.X) >= Seuil(); }
-bool TSourisListe::AuDelaSeuilY(int32_t AY) const { return std::abs(AY - G.FPointAppui.Y) >= Seuil(); }
+bool TSourisListe::AuDelaSeuilX(int32_t AX) const { return std::abs(AX - G.FPointAppui.X) >= Seuil(G); }
+bool TSourisListe::AuDelaSeuilY(int32_t AY) const { return std::abs(AY - G.FPointAppui.Y) >= Seuil(G); }
 bool TSourisListe::EstClic(int32_t AX, int32_t AY) const {
   return G.AppuiEnCours() && !AuDelaSeuilX(AX) && !AuDelaSeuilY(AY);
 }

@@ -176,6 +176,35 @@ TEST_F(GlisserListeTest, AMoveWithinTheThresholdStartsNoDrag) {
   EXPECT_EQ(creations, 0);
 }
 
+// A list on a form moved alone to a screen at 192 dpi measures the drag threshold at its own
+// resolution: twice as far as at 96, while the main form stays at 96.
+TEST_F(GlisserListeTest, TheThresholdOfAListOnAFormMovedAloneFollowsItsResolution) {
+  auto* secondaire = Application().CreateForm<TVrSkinForm>();
+  secondaire->SetBounds(200, 150, 500, 400);
+  secondaire->Show();
+  E.Pilote.JusquAuRepos();
+  TTableClients table;
+  TVrSkinListe* l = PoserEcranClients(secondaire, 360, table, {Client("Durand", 1200, "Lyon"), Client("Bernard", 300, "Nantes")});
+  l->Liste().SetOruOptions(Avec(l->Liste().OruOptions(), AvecDragDrop));
+  E.Pilote.JusquAuRepos();
+  DeplacerSurMoniteur(E, *secondaire, 192);
+  E.Pilote.JusquAuRepos();
+  ASSERT_EQ(Principale->PixelsPerInch, 96);
+  ASSERT_EQ(l->Liste().PPIListe(), 192);
+  int creations = 0;
+  l->OnDragCreate = [&](TControl*, const TListCoord&, TDragControlTremalin*) { return ++creations, true; };
+  const TPoint p = Cellule(l, 0, 1);
+  E.Pilote.Appuyer(p);
+  E.Pilote.Deplacer({p.X, p.Y + 6}, ssLeft);  // beyond 4 pixels, within 8
+  EXPECT_FALSE(l->Liste().Glisser().EnCours());
+  EXPECT_EQ(creations, 0);
+  E.Pilote.Deplacer({p.X, p.Y + 10}, ssLeft);
+  EXPECT_TRUE(l->Liste().Glisser().EnCours());
+  E.Pilote.Touche(VK_ESCAPE);
+  E.Pilote.Relacher({p.X, p.Y + 10});
+  EXPECT_EQ(creations, 1);
+}
+
 TEST_F(GlisserListeTest, TheOwnersCaptionReplacesTheCellsText) {
   A->OnDragTitle = [](TComponent*, int, int ARow) { return "Client de la ligne " + std::to_string(ARow); };
   Glisser(Cellule(A, 0, 2), Cellule(A, 0, 3));
