@@ -32,8 +32,9 @@ class TFenetreImageGlisser : public TForm {
 };
 
 namespace {
-// The system's scroll-bar thickness: the margin around a grid where the drag still scrolls it.
-int MargeDefilement() { return ScaleDPI(17); }
+// The system's scroll-bar thickness at the grid's resolution: the margin around a grid where the
+// drag still scrolls it.
+int MargeDefilement(const TTremalinListe& AGrille) { return MulDiv96(17, AGrille.PPIListe()); }
 int Impair(int A) { return A % 2 == 0 ? A + 1 : A; }
 }  // namespace
 
@@ -370,7 +371,7 @@ void TGlisserListe::DefilerAuto() {
   TTremalinListe& g = FCible ? *FCible : G;
   g.CalculerInfosDessin();
   const TPoint p = g.ScreenToClient(FSourisEcran);
-  const int marge = MargeDefilement();
+  const int marge = MargeDefilement(g);
   const TRect autour = Rect(-marge, -marge, g.Width() + marge, g.Height() + marge);
   if (!autour.Contains(p)) return;
   const TListOruDrawInfo& info = g.DrawInfo();

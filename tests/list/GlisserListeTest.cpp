@@ -283,6 +283,39 @@ TEST_F(GlisserListeTest, TheListScrollsOnItsTimerWhileThePointerIsBelowTheRows) 
   E.Pilote.Relacher(bas);
 }
 
+// On a form moved alone to a screen at 192 dpi, the margin around the grid where a drag scrolls it is
+// that screen's scroll-bar thickness, twice that of 96 dpi.
+TEST_F(GlisserListeTest, TheScrollingMarginOfAListOnAFormMovedAloneFollowsItsResolution) {
+  auto* secondaire = Application().CreateForm<TVrSkinForm>();
+  secondaire->SetBounds(200, 150, 500, 400);
+  secondaire->Show();
+  E.Pilote.JusquAuRepos();
+  TTableClients table;
+  std::vector<TypeClient> clients;
+  for (int i = 0; i < 40; ++i) clients.push_back(Client("Zed" + std::to_string(100 + i), i, "Caen"));
+  TVrSkinListe* l = PoserEcranClients(secondaire, 360, table, clients);
+  l->Liste().SetOruOptions(Avec(l->Liste().OruOptions(), AvecDragDrop));
+  l->OnDragInfos = [&](TComponent*, TDragControlTremalin* D, TDragStateListe, const TListCoord&, const TListCoord&) {
+    D->SetLookDragAction(dlaChangerPosition);
+    D->SetAcceptDrag(true);
+  };
+  E.Pilote.JusquAuRepos();
+  DeplacerSurMoniteur(E, *secondaire, 192);
+  E.Pilote.JusquAuRepos();
+  ASSERT_EQ(Principale->PixelsPerInch, 96);
+  TTremalinListe& g = l->Liste();
+  ASSERT_EQ(g.PPIListe(), 192);
+  const int32_t haut = g.TopRow();
+  // 25 pixels below the grid: beyond the margin at 96 dpi (17), within it at 192 (34).
+  const TPoint bas = TEcranVirtuel::Ecran(g, 40, g.Height() + 25);
+  Glisser(Cellule(l, 0, 2), bas);
+  ASSERT_TRUE(g.Glisser().EnCours());
+  E.Pilote.Avancer(KPeriodeDefilementGlisser);
+  EXPECT_EQ(g.TopRow(), haut + 1);
+  E.Pilote.Touche(VK_ESCAPE);
+  E.Pilote.Relacher(bas);
+}
+
 TEST_F(GlisserListeTest, ADeleteDragDeletesOnlyAfterAReleaseOutsideTheList) {
   A->Liste().SetOruOptions(Avec(A->Liste().OruOptions(), AvecSuppression));
   int suppressions = 0;
