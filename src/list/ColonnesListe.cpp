@@ -24,6 +24,8 @@ void TColonnesListe::Vider() {
   for (auto& c : FColonnes) c->LibererRessources();
   FColonnes.clear();
   FGroupes.clear();
+  // The numbers start again at 1: the columns a new row is created over are those added from now on.
+  FCreation.clear();
 }
 
 TAbstractInfoColonne* TColonnesListe::GetInfoColonne(int32_t ANumero) const {

@@ -32,8 +32,9 @@ class TFenetreImageGlisser : public TForm {
 };
 
 namespace {
-// The system's scroll-bar thickness: the margin around a grid where the drag still scrolls it.
-int MargeDefilement() { return ScaleDPI(17); }
+// The system's scroll-bar thickness at the grid's resolution: the margin around a grid where the
+// drag still scrolls it.
+int MargeDefilement(const TTremalinListe& AGrille) { return MulDiv96(17, AGrille.PPIListe()); }
 int Impair(int A) { return A % 2 == 0 ? A + 1 : A; }
 }  // namespace
 
@@ -240,6 +241,7 @@ void TGlisserListe::EndDrag(TTremalinListe* ACible, int32_t AX, int32_t AY, bool
         G.FHote->DoDropInfos(&G, ctrl.get(), dtiExchangePos, origine, destination);
     }
   }
+  G.RelacherControles();
   G.FControleAppuye = nullptr;
   G.FEtatSouris = 0;
   G.OublierAppui();
@@ -342,13 +344,13 @@ void TGlisserListe::DessinerRetour(TDragControlTremalin& ASource) {
       c.Brush.Style = TBrushStyle::bsSolid;
       c.Brush.Color = couleur;
       c.FillRect(Rect(r.Left, y - 1, r.Right, y + 1));
-      const int t = Impair(G.EchelleZoom(7));
+      const int t = Impair(G.Peintre()->Metriques().Echelle(7));
       (void)DessinerFleche(c, r.Left, y - t / 2, t, dfDroite, couleur, couleur);
       (void)DessinerFleche(c, r.Right - (t / 2 + 1), y - t / 2, t, dfGauche, couleur, couleur);
       break;
     }
     case TDragControlTremalin::dlpInside: {
-      const int m = G.EchelleZoom(3);
+      const int m = G.Peintre()->Metriques().Echelle(3);
       const int t = Impair(std::max(1, r.Height() - 2 * m));
       (void)DessinerFleche(c, r.Left, r.Top + m, t, dfDroite, couleur, couleur);
       break;
@@ -369,7 +371,7 @@ void TGlisserListe::DefilerAuto() {
   TTremalinListe& g = FCible ? *FCible : G;
   g.CalculerInfosDessin();
   const TPoint p = g.ScreenToClient(FSourisEcran);
-  const int marge = MargeDefilement();
+  const int marge = MargeDefilement(g);
   const TRect autour = Rect(-marge, -marge, g.Width() + marge, g.Height() + marge);
   if (!autour.Contains(p)) return;
   const TListOruDrawInfo& info = g.DrawInfo();

@@ -6,6 +6,7 @@
 #include "html/VrHTMLUtils.h"
 #include "list/ExportListe.h"
 #include "list/HintsHtmlListe.h"
+#include "list/InspectionListe.h"
 #include "list/SurvolListe.h"
 #include "list/TremalinListe.h"
 #include "platform/rtl/Format.h"
@@ -130,6 +131,13 @@ void ComposerHintGrille(TTremalinListe& G, THintInfo& AInfo) {
   if (G.Peintre()->EspionActif) {
     const std::vector<std::string> peintres = PeintresCelluleAuPoint(G, p);
     if (!peintres.empty()) texte = AvecPeintres(texte, peintres);
+  }
+  // 7. With the paint spy on, or a window following the selection, the hint tells how the cell
+  // under the mouse was obtained.
+  if (EspionPeinturesActif() || G.Hote().AvecSuiviSelection()) {
+    std::string inspection;
+    HintInspectionCellule(G, inspection, texte, p.X, p.Y);
+    texte = inspection;
   }
   *AInfo.HintStr = texte;
   AInfo.ReshowTimeout = texte.empty() ? 0 : 400;

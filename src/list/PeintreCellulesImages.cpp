@@ -19,6 +19,7 @@
 #include "graphics/VrPNGImage.h"
 #include "html/VrDrawHTML.h"
 #include "html/VrHTMLUtils.h"
+#include "list/CanvasExportCSV.h"
 #include "list/MetaInfosCellule.h"
 #include "list/PeintreCellulesOutils.h"
 #include "list/TypeInfoColonne.h"
@@ -50,14 +51,31 @@ TypeResultatPicto TPeintreCellules::DessinerPictoEtTexte(const TRect& ARect, con
   const bool texte = !ATexte.empty();
   const bool pictoDAbord = APicHAlign == taLeftJustify || (APicHAlign == taCenter && ATexteAlign == taRightJustify);
   const int s = FHote.TaillePicto() - 2 * FMetriques.Echelle(1);
+  // A shape measured with its text in a pictogram's height; only the rectangles stretch with it.
+  auto largeurForme = [&] {
+    const TypeResultatForme mf = DessinerForme(c, AForme.FShape, {0, 0, 4 * s + 1000, s}, AForme.Colors, AForme.FText,
+                                               AForme.FPerimetre, true, true);
+    const int l = mf.RectForme.Width();
+    return AForme.FShape != csRect && AForme.FShape != csRoundRect ? std::min(l, s) : l;
+  };
   if (EstPeintureSansHandle()) {
     TRect r;
     if (texte && !pictoDAbord) (void)AjouterTexteExport(ARect, r, m, ATexte, AStyle, ACouleur, 0xFFFFFF);
     if (image) c.Draw(ARect.Left, ARect.Top, *AImage);
-    if (glyphe) (void)AjouterTexteExportXY(ARect.Left, ARect.Top, AGlyphe.HintSarpFont, 0, 0, 0xFFFFFF);
-    else if (forme)
+    // A measure takes the room of a glyph or a shape (the cell's height and a small gap for a glyph,
+    // the shape as the screen measures it); the passes that collect texts take its hint or its text.
+    auto* e = dynamic_cast<TCanvasExportCSV*>(&c);
+    const bool mesure = e && (e->ModeExport() == meCalcSize || e->ModeExport() == meCalcInfoCell);
+    if (mesure && glyphe) {
+      e->UpdateRect({ARect.Left, ARect.Top, ARect.Left + ARect.Height() + g, ARect.Bottom});
+    } else if (mesure && forme) {
+      e->UpdateRect({ARect.Left, ARect.Top, ARect.Left + largeurForme(), ARect.Top + s});
+    } else if (glyphe) {
+      (void)AjouterTexteExportXY(ARect.Left, ARect.Top, AGlyphe.HintSarpFont, 0, 0, 0xFFFFFF);
+    } else if (forme) {
       (void)AjouterTexteExportXY(ARect.Left, ARect.Top, AForme.FText.empty() ? AForme.FHint : AForme.FText, 0, 0,
                                  0xFFFFFF);
+    }
     if (texte && pictoDAbord) (void)AjouterTexteExport(ARect, r, m, ATexte, AStyle, ACouleur, 0xFFFFFF);
     res.RectTexte = r;
     return res;
@@ -76,10 +94,7 @@ TypeResultatPicto TPeintreCellules::DessinerPictoEtTexte(const TRect& ARect, con
   } else if (glyphe) {
     p = std::min(FMetriques.HauteurCaractere + 2 * g, res.RectPicto.Height());
   } else {
-    const TypeResultatForme mf = DessinerForme(c, AForme.FShape, {0, 0, 4 * s + 1000, s}, AForme.Colors, AForme.FText,
-                                               AForme.FPerimetre, true, true);
-    p = mf.RectForme.Width();
-    if (AForme.FShape != csRect && AForme.FShape != csRoundRect) p = std::min(p, s);
+    p = largeurForme();
   }
   auto dessinerPicto = [&](const TRect& ABoite, TAlignment AH) -> TRect {
     if (image) return DessinerGraphicDansRect(c, ABoite, AImage, CodeH(AH), CodeV(APicVAlign));

@@ -19,12 +19,13 @@ constexpr int32_t KSeuilDoubleClic = 4;
 constexpr int32_t crHSplit = -14;
 constexpr int32_t crVSplit = -15;
 
-int32_t Seuil() { return std::max(1, ScaleDPI(KSeuilDoubleClic)); }
+// At the grid's own resolution: a list on a form moved alone to another screen follows that screen.
+int32_t Seuil(const TTremalinListe& G) { return std::max(1, MulDiv96(KSeuilDoubleClic, G.PPIListe())); }
 
 }  // namespace
 
-bool TSourisListe::AuDelaSeuilX(int32_t AX) const { return std::abs(AX - G.FPointAppui.X) >= Seuil(); }
-bool TSourisListe::AuDelaSeuilY(int32_t AY) const { return std::abs(AY - G.FPointAppui.Y) >= Seuil(); }
+bool TSourisListe::AuDelaSeuilX(int32_t AX) const { return std::abs(AX - G.FPointAppui.X) >= Seuil(G); }
+bool TSourisListe::AuDelaSeuilY(int32_t AY) const { return std::abs(AY - G.FPointAppui.Y) >= Seuil(G); }
 bool TSourisListe::EstClic(int32_t AX, int32_t AY) const {
   return G.AppuiEnCours() && !AuDelaSeuilX(AX) && !AuDelaSeuilY(AY);
 }
@@ -117,8 +118,10 @@ void TSourisListe::Appui(TBoutonSouris AButton, TShiftState AShift, int32_t AX, 
     G.FFocusClavier = false;
     G.Invalidate();
   }
-  // A drawn control of a data cell takes the press (it acts at the release).
-  if (G.FEtatGrille == egNormal && !G.FHote->ModeStatistiques()) {
+  // A drawn control of a data cell takes the press (it acts at the release), unless the pointer
+  // shows a row's or column's edge to size, or a gesture runs.
+  const auto geste = [](uint8_t AEtat) { return AEtat >= egRedimLigne && AEtat <= egDeplacementColonne; };
+  if (!geste(G.FEtatSurvol) && !geste(G.FEtatGrille) && !G.FHote->ModeStatistiques()) {
     if (TDrawControl* c = G.ControleCelluleAuPoint(AX, AY)) {
       if (!PreparerAppui(AX, AY)) return;
       if (AButton == TBoutonSouris::mbLeft) {
@@ -227,7 +230,6 @@ void TSourisListe::Appui(TBoutonSouris AButton, TShiftState AShift, int32_t AX, 
       G.FOrigineDeplacement = G.FDestinationDeplacement = cell.X;
       TRect r = G.RectCellule(cell.X, cell.Y);
       G.FRectDeplacement = {r.Left, 0, r.Right + G.FDrawInfo.EffectiveHorzLineWidth, G.Height()};
-      G.FCellsSelection.Vider();
     }
     fin();
   } else if (AButton == TBoutonSouris::mbRight) {
@@ -286,18 +288,20 @@ void TSourisListe::Deplacement(TShiftState AShift, int32_t AX, int32_t AY) {
       G.FEtatSurvol = static_cast<uint8_t>(zone);
       TypeInfosCell cellule;
       TRect r;
+      // A link of an HTML cell is the list's own: its nodes do not go to the owner.
+      const bool lien = zone == 0 && LienHtmlAuPoint(AX, AY);
       if (zone == 1)
         G.Cursor = crVSplit;
       else if (zone == 2)
         G.Cursor = crHSplit;
-      else if (LienHtmlAuPoint(AX, AY))
+      else if (lien)
         G.Cursor = crHandPoint;
       else if (cell.Y >= G.FFixedRows && cell.X >= 0 && G.GetInfosCellule(cell.X, cell.Y, cellule, r) &&
                (cellule.FDrawCell == dwMail || cellule.FDrawCell == dwLink))
         G.Cursor = crHandPoint;
       else
         G.Cursor = G.NormalCursor;
-      if (cell.X >= 0 && zone == 0) (void)EvenementNoeudHtml(cell, AX, AY, true);
+      if (cell.X >= 0 && zone == 0 && !lien) (void)EvenementNoeudHtml(cell, AX, AY, true);
       break;
     }
     case egRedimLigne:

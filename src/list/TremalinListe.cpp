@@ -16,7 +16,6 @@
 #include "list/GardeZoneDessin.h"
 #include "list/ExportListe.h"
 #include "list/HintsListe.h"
-#include "list/InspectionListe.h"
 #include "list/EditionListe.h"
 #include "list/PeintureListe.h"
 #include "list/ReferencesCellule.h"
@@ -547,18 +546,11 @@ void TTremalinListe::WndProc(TMessage& AMessage) {
   TCustomControl::WndProc(AMessage);
   if (AMessage.Msg == WM_SETFOCUS || AMessage.Msg == WM_KILLFOCUS) Invalidate();
   // The hint is composed in every state of the grid; only the panel's cell hint waits for the end of
-  // a sizing or moving gesture (ComposerHintGrille).
-  if (AMessage.Msg == CM_HINTSHOW && AMessage.LParam != 0 && !FControleAppuye) {
+  // a sizing or moving gesture (ComposerHintGrille). A row being dragged shows the drag's picture, no
+  // hint.
+  if (AMessage.Msg == CM_HINTSHOW && AMessage.LParam != 0 && !FControleAppuye && !FGlisser->EnCours()) {
     THintInfo& info = *reinterpret_cast<THintInfo*>(AMessage.LParam);
     ComposerHintGrille(*this, info);
-    // With the paint spy on, or a window following the selection, the hint tells how the cell under
-    // the mouse was obtained.
-    if ((EspionPeinturesActif() || FHote->AvecSuiviSelection()) && info.HintStr) {
-      std::string inspection;
-      HintInspectionCellule(*this, inspection, *info.HintStr, info.CursorPos.X, info.CursorPos.Y);
-      *info.HintStr = inspection;
-      info.ReshowTimeout = 400;
-    }
   }
   if (AMessage.Msg == WM_AJUSTERLARGEURCOLONNE) {
     const TGardeZoneDessin garde(*this);

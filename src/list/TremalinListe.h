@@ -513,7 +513,9 @@ class TTremalinListe : public TCustomControl,
   // The width a cell's pictures and drawn controls take (0 when none has a width): the hint code
   // takes it off the cell's width to tell whether its text fits.
   [[nodiscard]] int32_t LargeurElementsCellule(const TypeInfosCell& ACell);
-  bool MarqueClavierCumul(uint32_t ANumero) override { return FFocusClavier && ANumero == NumeroArticle(FCelluleCourante.Y); }
+  // The keyboard's mark on a grouping row's prefix: the arrows reached the row, which cannot be
+  // selected, so it shows where the keyboard is.
+  bool MarqueClavierCumul(uint32_t ANumero) override;
   // Drawn controls of the cells and titles, owned by the grid.
   TControlesCellules& Controles() { return *FControles; }
   bool SurfaceControles(TypeDrawCtrlKind AGenre, TSurfaceControles& ASurface) override;
@@ -595,6 +597,8 @@ class TTremalinListe : public TCustomControl,
   // The panel's gestures over its own area (the statistics headers).
   void DefinirEtatGrille(TEtatGrille AEtat) { FEtatGrille = AEtat; }
   void OublierAppui() { FPointAppui = {-1, -1}; }
+  // Every drawn control of the grid forgets a press it took (the end of a drag or of a release).
+  void RelacherControles();
   [[nodiscard]] bool AppuiEnCours() const { return FPointAppui.X >= 0; }
   int32_t PositionRedim() const { return FPositionRedim; }
   int32_t CibleRedim() const { return FCibleRedim; }

@@ -171,6 +171,14 @@ TypeMetaInfosCell TTremalinListe::MetaInfosCelluleAffichee(const TListCoord& ACe
   return r;
 }
 
+bool TTremalinListe::MarqueClavierCumul(uint32_t ANumero) {
+  if (!FFocusClavier || ANumero == 0 || !Focused() || FMetaInfosCells->empty()) return false;
+  const int32_t row = FCelluleCourante.Y;
+  if (row < FFixedRows || row >= FRowCount || FLignesSelectionnees.Contient(RangDeLigne(row))) return false;
+  const TypeMetaInfosCell m = MetaInfosCelluleAffichee(FCelluleCourante);
+  return m.FNumeroArticle == ANumero && m.FInfosCumul.Initialized && !m.FInfosCumul.AOption(xi::ocSelectionnable);
+}
+
 TOruDrawState TTremalinListe::AlternanceLigne(int32_t ARow) const {
   return ((ARow - FFixedRows) % 2 == 0) ? gdAlternate1 : gdAlternate2;
 }

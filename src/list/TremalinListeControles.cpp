@@ -143,6 +143,10 @@ void TTremalinListe::MasquerToast() {
   if (CanFocus() && !Focused()) SetFocus();
 }
 
+void TTremalinListe::RelacherControles() {
+  for (TDrawControl* c : FControles->Controles()) c->AnnulerAppui();
+}
+
 TDrawControl* TTremalinListe::ControleCelluleAuPoint(int32_t AX, int32_t AY) {
   for (TDrawControl* c : FControles->Controles()) {
     const TypeDrawCtrlKind g = FControles->GenreDrawControl(c);

@@ -224,7 +224,7 @@ int TTremalinListe::TaillePicto() {
 
 int32_t TTremalinListe::MargePicto(TypeSarpFontRatio ARatio) const {
   const int32_t p = static_cast<int32_t>(ARatio) + (AjusterPolice ? 1 : 0);
-  return MulDiv96(p, ScaleDPI(96));
+  return MulDiv96(p, PPIListe());
 }
 
 int TTremalinListe::TailleControlePicto(TypeSarpFontRatio ARatio) { return TaillePicto() - 2 * MargePicto(ARatio); }

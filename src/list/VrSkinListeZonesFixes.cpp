@@ -161,7 +161,7 @@ void TVrCustomSkinListe::MouseUp(TBoutonSouris AButton, TShiftState AShift, int 
       FListe->DefinirEtatGrille(egNormal);
       TPoint local;
       if (TDrawControl* c = FZonesFixes->DrawControlAuPoint({AX, AY}, false, local)) ClicControleZoneFixe(c, {AX, AY}, AShift, local);
-      for (TDrawControl* c : FListe->Controles().Controles()) c->AnnulerAppui();
+      FListe->RelacherControles();
     }
   }
   // The title of a right column sorts the list as the grid's titles do.

@@ -124,4 +124,29 @@ INSTANTIATE_TEST_SUITE_P(Chemins, EchelleListeTest,
                                                        TChemin::FormeSecondaireDeplaceeSeule}),
                          [](const auto& I) { return std::string(I.param.Nom); });
 
+
+// A list on a form moved alone to a screen at 192 dpi, the main form staying at 96: its pictograms and
+// the margins around its glyphs and drawn controls are those of 192 dpi, as on the main form at 192.
+class EchellePictogrammesTest : public FormesTest {};
+
+TEST_F(EchellePictogrammesTest, AListOnAFormMovedAloneSizesItsGlyphsAtItsOwnResolution) {
+  auto* secondaire = Application().CreateForm<TVrSkinForm>();
+  secondaire->SetBounds(200, 150, 500, 400);
+  secondaire->Show();
+  E.Pilote.JusquAuRepos();
+  TTableClients table;
+  TVrSkinListe* l = PoserEcranClients(secondaire, 360, table, {Client("Durand", 1200, "Lyon")});
+  E.Pilote.JusquAuRepos();
+  DeplacerSurMoniteur(E, *secondaire, 192);
+  E.Pilote.JusquAuRepos();
+  ASSERT_EQ(Principale->PixelsPerInch, 96);
+  TTremalinListe& g = l->Liste();
+  ASSERT_EQ(g.PPIListe(), 192);
+  ASSERT_TRUE(g.AjusterPolice);  // the panel's rows take the taller size
+  EXPECT_EQ(g.TaillePicto(), 36);
+  EXPECT_EQ(g.TailleControlePicto(rPetit), 20);
+  EXPECT_EQ(g.TailleControlePicto(rMoyen), 24);
+  EXPECT_EQ(g.TailleControlePicto(rGrand), 32);
+}
+
 }  // namespace

@@ -2,6 +2,8 @@
 // creation columns, and their ends.
 
 #include "GrilleTest.h"
+#include "forms/EnvironnementFormes.h"
+#include "list/EcranClientsTest.h"
 #include "inputs/SaisieEnPlace.h"
 #include "list/EditionListe.h"
 #include "platform/ui/Menus.h"
@@ -128,6 +130,36 @@ TEST_F(EditionTest, UnEditeurFermeSansToucheTermineLaCreation) {
   // key: no third row is started.
   EXPECT_EQ(Editees, (std::vector<TListCoord>{{0, 1}, {1, 1}, {2, 1}, {0, 1}}));
   EXPECT_FALSE(Grille->EnEditionCellule());
+}
+
+// A screen that clears its list's columns and adds others (as a selection list does at each set-up)
+// creates a row over its new columns only, each once, in the order they were added.
+class CreationApresColonnesVideesTest : public FormesTest {};
+
+TEST_F(CreationApresColonnesVideesTest, TheCreationWalkGoesOverTheNewColumnsOnce) {
+  Principale->SetBounds(100, 100, 420, 300);
+  TTableClients table;
+  TVrSkinListe* l = PoserEcranClients(Principale, 390, table, {Client("Durand", 1200, "Lyon")});
+  std::vector<TListCoord> editees;
+  std::vector<TypeToucheDeValidation> script{tvTabulationAvant, tvTabulationAvant, tvTabulationAvant, tvTabulationAvant};
+  l->ViderInfoColonnes();
+  for (const char* nom : {"A", "B"}) {
+    auto c = TInfoColonne::CreerNom<TColonneEditee>(nom, 80, "");
+    c->Texte = [](uint32_t n) { return std::to_string(n); };
+    c->Editees = &editees;
+    c->Script = &script;
+    (void)l->AjouterInfoColonne(c.release());
+  }
+  l->SetOruOptions(Avec(Avec(l->GetOruOptions(), AvecModification), AvecCreation));
+  l->SurTerminerCreation = [](TVrCustomSkinListe*) { return false; };
+  E.Pilote.JusquAuRepos();
+  TTremalinListe& g = l->Liste();
+  const int32_t creation = g.FixedRows() - 1;
+  const TRect a = g.CellRect(0, creation);
+  E.Pilote.Cliquer(TEcranVirtuel::Ecran(g, a.Left + 5, (a.Top + a.Bottom) / 2));
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(editees, (std::vector<TListCoord>{{0, creation}, {1, creation}}));
+  EXPECT_FALSE(g.EnEditionCellule());
 }
 
 // A click on the creation row creates a row only from the column of its label on.

@@ -13,8 +13,10 @@
 #include "forms/EnvironnementFormes.h"
 #include "graphics/ReferencesImages.h"
 #include "graphics/VrJeuxCouleurs.h"
+#include "list/ControlesCellules.h"
 #include "list/EcranClientsTest.h"
 #include "list/GlisserListe.h"
+#include "list/MoniteurTest.h"
 #include "list/VrDragControlTremalin.h"
 
 namespace {
@@ -174,6 +176,35 @@ TEST_F(GlisserListeTest, AMoveWithinTheThresholdStartsNoDrag) {
   EXPECT_EQ(creations, 0);
 }
 
+// A list on a form moved alone to a screen at 192 dpi measures the drag threshold at its own
+// resolution: twice as far as at 96, while the main form stays at 96.
+TEST_F(GlisserListeTest, TheThresholdOfAListOnAFormMovedAloneFollowsItsResolution) {
+  auto* secondaire = Application().CreateForm<TVrSkinForm>();
+  secondaire->SetBounds(200, 150, 500, 400);
+  secondaire->Show();
+  E.Pilote.JusquAuRepos();
+  TTableClients table;
+  TVrSkinListe* l = PoserEcranClients(secondaire, 360, table, {Client("Durand", 1200, "Lyon"), Client("Bernard", 300, "Nantes")});
+  l->Liste().SetOruOptions(Avec(l->Liste().OruOptions(), AvecDragDrop));
+  E.Pilote.JusquAuRepos();
+  DeplacerSurMoniteur(E, *secondaire, 192);
+  E.Pilote.JusquAuRepos();
+  ASSERT_EQ(Principale->PixelsPerInch, 96);
+  ASSERT_EQ(l->Liste().PPIListe(), 192);
+  int creations = 0;
+  l->OnDragCreate = [&](TControl*, const TListCoord&, TDragControlTremalin*) { return ++creations, true; };
+  const TPoint p = Cellule(l, 0, 1);
+  E.Pilote.Appuyer(p);
+  E.Pilote.Deplacer({p.X, p.Y + 6}, ssLeft);  // beyond 4 pixels, within 8
+  EXPECT_FALSE(l->Liste().Glisser().EnCours());
+  EXPECT_EQ(creations, 0);
+  E.Pilote.Deplacer({p.X, p.Y + 10}, ssLeft);
+  EXPECT_TRUE(l->Liste().Glisser().EnCours());
+  E.Pilote.Touche(VK_ESCAPE);
+  E.Pilote.Relacher({p.X, p.Y + 10});
+  EXPECT_EQ(creations, 1);
+}
+
 TEST_F(GlisserListeTest, TheOwnersCaptionReplacesTheCellsText) {
   A->OnDragTitle = [](TComponent*, int, int ARow) { return "Client de la ligne " + std::to_string(ARow); };
   Glisser(Cellule(A, 0, 2), Cellule(A, 0, 3));
@@ -252,6 +283,39 @@ TEST_F(GlisserListeTest, TheListScrollsOnItsTimerWhileThePointerIsBelowTheRows) 
   E.Pilote.Relacher(bas);
 }
 
+// On a form moved alone to a screen at 192 dpi, the margin around the grid where a drag scrolls it is
+// that screen's scroll-bar thickness, twice that of 96 dpi.
+TEST_F(GlisserListeTest, TheScrollingMarginOfAListOnAFormMovedAloneFollowsItsResolution) {
+  auto* secondaire = Application().CreateForm<TVrSkinForm>();
+  secondaire->SetBounds(200, 150, 500, 400);
+  secondaire->Show();
+  E.Pilote.JusquAuRepos();
+  TTableClients table;
+  std::vector<TypeClient> clients;
+  for (int i = 0; i < 40; ++i) clients.push_back(Client("Zed" + std::to_string(100 + i), i, "Caen"));
+  TVrSkinListe* l = PoserEcranClients(secondaire, 360, table, clients);
+  l->Liste().SetOruOptions(Avec(l->Liste().OruOptions(), AvecDragDrop));
+  l->OnDragInfos = [&](TComponent*, TDragControlTremalin* D, TDragStateListe, const TListCoord&, const TListCoord&) {
+    D->SetLookDragAction(dlaChangerPosition);
+    D->SetAcceptDrag(true);
+  };
+  E.Pilote.JusquAuRepos();
+  DeplacerSurMoniteur(E, *secondaire, 192);
+  E.Pilote.JusquAuRepos();
+  ASSERT_EQ(Principale->PixelsPerInch, 96);
+  TTremalinListe& g = l->Liste();
+  ASSERT_EQ(g.PPIListe(), 192);
+  const int32_t haut = g.TopRow();
+  // 25 pixels below the grid: beyond the margin at 96 dpi (17), within it at 192 (34).
+  const TPoint bas = TEcranVirtuel::Ecran(g, 40, g.Height() + 25);
+  Glisser(Cellule(l, 0, 2), bas);
+  ASSERT_TRUE(g.Glisser().EnCours());
+  E.Pilote.Avancer(KPeriodeDefilementGlisser);
+  EXPECT_EQ(g.TopRow(), haut + 1);
+  E.Pilote.Touche(VK_ESCAPE);
+  E.Pilote.Relacher(bas);
+}
+
 TEST_F(GlisserListeTest, ADeleteDragDeletesOnlyAfterAReleaseOutsideTheList) {
   A->Liste().SetOruOptions(Avec(A->Liste().OruOptions(), AvecSuppression));
   int suppressions = 0;
@@ -274,6 +338,50 @@ TEST_F(GlisserListeTest, ADeleteDragDeletesOnlyAfterAReleaseOutsideTheList) {
   E.Pilote.Relacher(dehors);
   EXPECT_EQ(suppressions, 1);
   EXPECT_TRUE(Rapports.empty());
+}
+
+// A column whose cells show a picture drawn as a control (a picture takes the press without holding
+// the mouse).
+class TColonneImage : public TInfoColonne {
+ public:
+  TDrawControl* Image = nullptr;
+  bool GetInfosCell(uint32_t, TListOruDrawState&, TypeInfosCell& ACell) override {
+    ACell.CreateDrawControl(Image, taCenter, taVerticalCenter);
+    return true;
+  }
+};
+
+// A delete drag that starts on a cell's picture: once the drag is over, by a release outside the
+// list or by Escape, the picture is no longer pressed.
+TEST_F(GlisserListeTest, TheCellsControlsAreNoLongerPressedOnceTheDragIsOver) {
+  TTremalinListe& g = A->Liste();
+  g.SetOruOptions(Avec(g.OruOptions(), AvecSuppression));
+  A->OnDragTitle = [](TComponent*, int32_t, int32_t) { return std::string("Client"); };
+  int suppressions = 0;
+  A->SurSuppression = [&](TVrCustomSkinListe*) { ++suppressions; };
+  TCellImage* image = g.Controles().CreerImageInfoChar("photo", TypeInfoChar::CreateBasic(0xF013, clNone, efsNormal, rNormal), "Photo", 16, dckInnerCells);
+  auto c = std::make_unique<TColonneImage>();
+  c->Create("Photo", "Photo", "Photo", 60, "", false, nullptr);
+  c->Image = image;
+  const int32_t col = A->AjouterInfoColonne(c.release()) - 1;
+  E.Pilote.JusquAuRepos();
+  const TPoint dehors = {Principale->Left() + 740, Principale->Top() + 300};
+  for (const bool relache : {true, false}) {
+    SCOPED_TRACE(relache ? "released outside" : "Escape");
+    g.Invalidate();
+    E.Pilote.JusquAuRepos();
+    ASSERT_TRUE(image->Visible());
+    const TPoint surImage = TEcranVirtuel::Ecran(g, image->Position().X + 2, image->Position().Y + 2);
+    ASSERT_EQ(g.CoordDepuisPoint(image->Position().X + 2, image->Position().Y + 2).X, col);
+    Glisser(surImage, dehors);
+    ASSERT_TRUE(g.Glisser().EnCours());
+    ASSERT_TRUE(image->Appuye());
+    if (!relache) E.Pilote.Touche(VK_ESCAPE);
+    E.Pilote.Relacher(dehors);
+    EXPECT_FALSE(g.Glisser().EnCours());
+    EXPECT_FALSE(image->Appuye());
+  }
+  EXPECT_EQ(suppressions, 1);
 }
 
 TEST_F(GlisserListeTest, FilesFromTheDesktopReachTheFileDropWithTheCellUnderThem) {
@@ -362,6 +470,30 @@ TEST_P(ImagesGlisserTest, MatchesItsReference) {
   ASSERT_EQ(A->Liste().Glisser().LigneRetour(), TDragControlTremalin::dlpBottom);
   ComparerAvecReference(E.Pilote.Image(Principale->Fenetre().Id()),
                         GetParam() ? "liste_glisser_ligne_sombre" : "liste_glisser_ligne_clair");
+  E.Pilote.Touche(VK_ESCAPE);
+  E.Pilote.Relacher(Cellule(A, 1, 3));
+}
+
+// At twice the scale the drop line's arrows are twice as large (15 pixels instead of 7), as the rows
+// they point at are twice as high.
+TEST_F(GlisserListeTest, TheDropLinesArrowsFollowTheListsScale) {
+  DeplacerSurMoniteur(E, *Principale, 192);
+  A->OnDragInfos = [](TComponent*, TDragControlTremalin* D, TDragStateListe, const TListCoord& O, const TListCoord& Dest) {
+    if (Dest.Y < 1) return;
+    D->SetLookDragAction(dlaChangerPosition);
+    D->SetAcceptDrag(Dest.Y != O.Y);
+    D->OverlayLine = TDragControlTremalin::dlpBottom;
+  };
+  Glisser(Cellule(A, 0, 1), Cellule(A, 1, 3));
+  TGlisserListe& g = A->Liste().Glisser();
+  ASSERT_EQ(g.LigneRetour(), TDragControlTremalin::dlpBottom);
+  const TRect r = g.RectRetour();
+  const TColor vert(0x008000);
+  // The line, and the left arrow's base from 7 pixels above it to 7 below.
+  EXPECT_EQ(Pixel(A, {r.Width() / 2, r.Bottom}), vert);
+  EXPECT_EQ(Pixel(A, {r.Left, r.Bottom - 6}), vert);
+  EXPECT_EQ(Pixel(A, {r.Left, r.Bottom + 6}), vert);
+  EXPECT_NE(Pixel(A, {r.Left, r.Bottom - 9}), vert);
   E.Pilote.Touche(VK_ESCAPE);
   E.Pilote.Relacher(Cellule(A, 1, 3));
 }

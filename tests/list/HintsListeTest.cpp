@@ -8,6 +8,7 @@
 #include "forms/VrPopupMenu.h"
 #include "html/VrHTMLUtils.h"
 #include "list/ElementsCelluleTest.h"
+#include "list/InspectionListe.h"
 
 namespace {
 
@@ -238,6 +239,31 @@ TEST_F(HintsElementsTest, AnHtmlNodeGivesItsTitleAndALinkItsAddressUnderlined) {
                                CouleursHtml(clNone, KCouleurLienHint, clNone)));
 }
 
+// While a row is dragged, the pointer resting on a cell that has a hint shows none: the drag's
+// picture is what follows the pointer.
+TEST_F(HintsElementsTest, NoHintShowsWhileARowIsDragged) {
+  TTremalinListe& g = L->Liste();
+  g.SetOruOptions(Avec(g.OruOptions(), AvecDragDrop));
+  int32_t durand = -1;
+  for (int32_t r = g.FixedRows(); r < g.RowCount(); ++r)
+    if (Table.Lire(g.NumeroArticle(r)).Nom == "Durand") durand = r;
+  ASSERT_GE(durand, 0);
+  const TPoint fiche = CentreNoeud([](THtmlContent* n) { return n->Title() == "Fiche du client"; });
+  ASSERT_EQ(Hint(fiche), "Fiche du client");
+  const TRect nom = g.CellRect(1, durand);
+  const TPoint depart{nom.Left + 5, nom.Top + 4};
+  E.Pilote.Deplacer(TEcranVirtuel::Ecran(g, depart.X, depart.Y));
+  E.Pilote.Appuyer(TEcranVirtuel::Ecran(g, depart.X, depart.Y));
+  E.Pilote.Deplacer(TEcranVirtuel::Ecran(g, depart.X, depart.Y + 12), ssLeft);
+  ASSERT_TRUE(g.Glisser().EnCours());
+  E.Pilote.Deplacer(TEcranVirtuel::Ecran(g, fiche.X, fiche.Y), ssLeft);
+  E.Pilote.Avancer(Application().HintPause + 10);
+  EXPECT_FALSE(Application().HintVisible()) << Application().HintCourant();
+  E.Pilote.Touche(VK_ESCAPE);
+  EXPECT_FALSE(g.Glisser().EnCours());
+  E.Pilote.Relacher(TEcranVirtuel::Ecran(g, fiche.X, fiche.Y));
+}
+
 // The pointer over a link of an HTML cell shows the hand cursor; elsewhere in the document the
 // list's normal cursor comes back.
 TEST_F(HintsElementsTest, ALinkInAnHtmlCellShowsTheHandCursor) {
@@ -253,6 +279,23 @@ TEST_F(HintsElementsTest, ALinkInAnHtmlCellShowsTheHandCursor) {
     E.Pilote.Deplacer(TEcranVirtuel::Ecran(L->Liste(), c.Point.X, c.Point.Y));
     EXPECT_EQ(L->Liste().Cursor == crHandPoint, c.Main) << L->Liste().Cursor;
   }
+}
+
+// The owner hears of the document's nodes under the pointer, except over a link, which the list
+// handles itself (the hand cursor, the address opened at the click).
+TEST_F(HintsElementsTest, TheOwnerHearsOfTheNodesUnderThePointerExceptOverALink) {
+  const TPoint lien = CentreNoeud([](THtmlContent* n) { return !n->URL().empty(); });
+  const TPoint fiche = CentreNoeud([](THtmlContent* n) { return n->Title() == "Fiche du client"; });
+  int mouvements = 0;
+  L->OnHtmlNodeMouseMove = [&](TVrCustomSkinListe*, int, int, TAbstractInfoColonne*, const std::vector<THtmlBlock*>&,
+                               const std::vector<THtmlInLine*>&) { ++mouvements; };
+  E.Pilote.Deplacer(TEcranVirtuel::Ecran(L->Liste(), fiche.X, fiche.Y));
+  EXPECT_EQ(mouvements, 1);
+  E.Pilote.Deplacer(TEcranVirtuel::Ecran(L->Liste(), lien.X, lien.Y));
+  EXPECT_EQ(L->Liste().Cursor, crHandPoint);
+  EXPECT_EQ(mouvements, 1);
+  E.Pilote.Deplacer(TEcranVirtuel::Ecran(L->Liste(), fiche.X, fiche.Y + 1));
+  EXPECT_EQ(mouvements, 2);
 }
 
 TEST_F(HintsElementsTest, ADrawnControlGivesItsHintEvenDisabled) {
@@ -285,6 +328,31 @@ TEST_F(HintsElementsTest, AGroupingButtonGivesTheOwnersTextEvenInPaintSpyMode) {
   ASSERT_TRUE(EstContenuHtml(h)) << h;
   EXPECT_NE(h.find(">Lyon</div><br/><b><u>"), std::string::npos) << h;
   EXPECT_NE(h.find("<b><u>Liste des proc peinture</b></u><ol><li>"), std::string::npos) << h;
+}
+
+// The spy switched on from the list's debug commands: the pointer resting on a grouping button shows
+// the owner's text alone, without the cell's inspection table; elsewhere the inspection is shown.
+TEST_F(HintsElementsTest, AGroupingButtonsHintIsWholeWithTheSpySwitchedOnFromItsCommand) {
+  L->OnBoutonCumulHint = [](uint32_t, xi::TypeBoutonCumul) { return std::string("Ajouter au groupe"); };
+  const TCommandesDebugListe commandes = CommandesDebug(*L);
+  ASSERT_GE(commandes.Commandes().size(), 2u);
+  const TCommandeDebugListe& activer = commandes.Commandes()[0];
+  activer.Execute(activer);
+  E.Pilote.JusquAuRepos();
+  ASSERT_TRUE(EspionPeinturesActif());
+  auto reposer = [&](TPoint AClient) {
+    E.Pilote.Deplacer({1, 1});
+    E.Pilote.Avancer(Application().HintHidePause + 10);
+    E.Pilote.Deplacer(TEcranVirtuel::Ecran(L->Liste(), AClient.X, AClient.Y));
+    E.Pilote.Avancer(Application().HintPause + 10);
+    return Application().HintVisible() ? Application().HintCourant() : std::string();
+  };
+  EXPECT_EQ(reposer(PointBoutonCumul(3, 1)), "Ajouter au groupe");
+  const TRect r = L->Liste().CellRect(2, 1);
+  EXPECT_NE(reposer({r.Left + 3, r.Top + 3}).find("Info colonne"), std::string::npos);
+  const TCommandeDebugListe& desactiver = commandes.Commandes()[1];
+  desactiver.Execute(desactiver);
+  E.Pilote.JusquAuRepos();
 }
 
 }  // namespace

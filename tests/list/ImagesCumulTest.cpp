@@ -20,10 +20,11 @@ class TTableRegions : public TTableClients {
   TTableRegions() : TTableClients(true) {}
   void RemplirInfoCumulT(xi::TypeInfoCumul& AInfo, uint32_t ANumero, const TypeClient& E) override {
     AInfo = xi::TypeInfoCumul::CreateLevel(E.FEstDeploye, E.FNumeroPere == 0 ? 1 : 2, 3, xi::dcCellule);
-    AInfo.OptionsCumul |= 1u << xi::ocSelectionnable;
+    if (GroupesSelectionnables || !E.FEstUnCumul) AInfo.OptionsCumul |= 1u << xi::ocSelectionnable;
     AInfo.NumeroArticle = ANumero;
     AInfo.Texte = E.Nom;
   }
+  bool GroupesSelectionnables = true;
 };
 
 class ImagesCumulTest : public FormesTest, public ::testing::WithParamInterface<std::tuple<bool, int>> {};
@@ -79,6 +80,63 @@ TEST_P(ImagesCumulTest, MatchesItsReference) {
   ComparerAvecReference(image, std::string("liste_cumul_repetition_") + (sombre ? "sombre" : "clair") + "_" +
                                    std::to_string(ppp));
 }
+
+// The arrows on grouping rows: the keyboard's blue mark on a group's triangle shows where the keyboard
+// is only on a group row that cannot be selected and is not; a selected group shows its triangle as
+// the mouse left it.
+class MarqueClavierCumulTest : public FormesTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(MarqueClavierCumulTest, OnlyAGroupThatCannotBeSelectedShowsTheKeyboardsMark) {
+  const int ppp = GetParam();
+  DefinirDPIEcranCourant(0);
+  testsolvard::TGardeReglage garde([] { DefinirDPIEcranCourant(0); });
+  Principale->SetBounds(100, 100, 420, 200);
+  TTableRegions table;
+  auto ajouter = [&](const char* ANom, bool AGroupe, uint32_t APere, int ATri) {
+    TypeClient c = Client(ANom, AGroupe ? 0 : 100, "");
+    c.FEstUnCumul = AGroupe;
+    c.FEstDeploye = AGroupe;
+    c.FNumeroPere = APere;
+    c.FValeurTri = ATri;
+    return table.Ajouter(c);
+  };
+  const uint32_t est = ajouter("Est", true, 0, 1);
+  const uint32_t lyon = ajouter("Lyon", true, est, 2);
+  (void)ajouter("Durand", false, lyon, 3);
+  table.Reinitialiser();
+  table.Rafraichir();
+  auto* l = new TVrSkinListe(Principale);
+  l->SetParent(Principale);
+  l->SetBounds(10, 10, 390, 170);
+  MonterEcranClients(*l, table);
+  l->SetNombreNiveaux(3);
+  E.Pilote.JusquAuRepos();
+  if (ppp != 96) DeplacerSurMoniteur(E, *Principale, ppp);
+  TTremalinListe& g = l->Liste();
+  const int32_t ligneLyon = g.FixedRows() + 1, ligneDurand = g.FixedRows() + 2;
+  ASSERT_EQ(table.Lire(g.NumeroArticle(ligneLyon)).Nom, "Lyon");
+  ASSERT_EQ(table.Lire(g.NumeroArticle(ligneDurand)).Nom, "Durand");
+  g.SetFocus();
+  // A selectable group, selected: "+" (it is already expanded) leaves it as it is, without the mark.
+  g.SelectionnerLigne({0, ligneLyon});
+  E.Pilote.JusquAuRepos();
+  E.Pilote.Touche(107);  // the keypad's "+"
+  ASSERT_EQ(g.CelluleCourante().Y, ligneLyon);
+  ASSERT_TRUE(g.EstLigneSelectionnee(ligneLyon - g.FixedRows() + 1));
+  EXPECT_FALSE(g.MarqueClavierCumul(lyon));
+  // Groups that cannot be selected: the left arrow from Durand goes up to Lyon, which shows the mark.
+  table.GroupesSelectionnables = false;
+  g.SelectionnerLigne({0, ligneDurand});
+  E.Pilote.JusquAuRepos();
+  E.Pilote.Touche(VK_LEFT);
+  ASSERT_EQ(g.CelluleCourante().Y, ligneLyon);
+  ASSERT_FALSE(g.EstLigneSelectionnee(ligneLyon - g.FixedRows() + 1));
+  EXPECT_TRUE(g.MarqueClavierCumul(lyon));
+  EXPECT_FALSE(g.MarqueClavierCumul(est));
+}
+
+INSTANTIATE_TEST_SUITE_P(Resolutions, MarqueClavierCumulTest, ::testing::Values(96, 192),
+                         [](const auto& I) { return std::to_string(I.param); });
 
 INSTANTIATE_TEST_SUITE_P(Themes, ImagesCumulTest, ::testing::Combine(::testing::Bool(), ::testing::Values(96, 192)),
                          [](const auto& I) {

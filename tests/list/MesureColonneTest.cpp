@@ -151,6 +151,64 @@ class TColonneHtml : public TInfoColonne {
   std::string FSource;
 };
 
+// Cells that show a glyph beside their text; the glyph's hint is what the pointer shows over it.
+class TColonneGlyphe : public TInfoColonne {
+ public:
+  TColonneGlyphe(TAlignment APosition, std::string AHint, bool AForme = false)
+      : FPosition(APosition), FHint(std::move(AHint)), FForme(AForme) {}
+  bool GetInfosCell(uint32_t, TListOruDrawState&, TypeInfosCell& ACell) override {
+    if (FForme) {
+      ACell.CreateShapeText(TShapeInfos::CreateFull(csCircle, "", {}, FHint, pFin), FPosition, taVerticalCenter,
+                            "Villefranche-sur-Saône", taLeftJustify);
+      return true;
+    }
+    TypeInfoChar glyphe = TypeInfoChar::CreateBasic(0xF013, clNone, efsNormal, rNormal);
+    glyphe.HintSarpFont = FHint;
+    if (FPosition == taCenter) {
+      ACell.CreateStd("Villefranche-sur-Saône", taLeftJustify, "");
+      return true;
+    }
+    ACell.CreateSarpFontInfos(glyphe, FPosition, taVerticalCenter);
+    ACell.FTexte = "Villefranche-sur-Saône";
+    ACell.FTxtHAlign = taLeftJustify;
+    return true;
+  }
+
+ private:
+  TAlignment FPosition;  // taCenter: the text alone
+  std::string FHint;
+  bool FForme;  // a circle instead of the glyph
+};
+
+// Fitting a column whose cells show a glyph beside their text makes room for the glyph, at its left
+// or at its right, and not for the glyph's hint, which the cell does not show.
+TEST_F(MesureColonneTest, AColumnOfGlyphsBesideTextsIsMeasuredWithTheGlyphsAndWithoutTheirHints) {
+  int n = 0;
+  auto largeur = [this, &n](TAlignment APosition, const std::string& AHint, bool AForme = false) {
+    const std::string nom = "Glyphe" + std::to_string(++n);
+    auto c = std::make_unique<TColonneGlyphe>(APosition, AHint, AForme);
+    c->Create(nom, "", "", 60, "", false, nullptr);
+    (void)L->AjouterInfoColonne(c.release());
+    E.Pilote.JusquAuRepos();
+    TTremalinListe& g = L->Liste();
+    const int32_t col = g.Colonnes().IndiceVisible(g.Colonnes().InfoColonneVisibleParNom(nom));
+    const int32_t w = g.CalculerLargeurColonne(col, false);
+    L->SetColonneVisible(nom, false);
+    E.Pilote.JusquAuRepos();
+    return w;
+  };
+  const int32_t texte = largeur(taCenter, "");
+  const int32_t gauche = largeur(taLeftJustify, "");
+  EXPECT_GT(gauche, texte);
+  EXPECT_EQ(largeur(taLeftJustify, "Une ville du Rh\u00f4ne, bien plus longue que son nom"), gauche);
+  EXPECT_EQ(largeur(taRightJustify, "Une ville du Rh\u00f4ne, bien plus longue que son nom"), largeur(taRightJustify, ""));
+  EXPECT_GT(largeur(taRightJustify, ""), texte);
+  // A shape likewise, measured as the screen draws it.
+  const int32_t forme = largeur(taLeftJustify, "", true);
+  EXPECT_GT(forme, texte);
+  EXPECT_EQ(largeur(taLeftJustify, "Une ville du Rh\u00f4ne, bien plus longue que son nom", true), forme);
+}
+
 // Fitting a column of HTML cells measures the documents as laid out: two paragraphs take the width
 // of the longer one, not that of their texts on one line.
 TEST_F(MesureColonneTest, AColumnOfHtmlCellsIsMeasuredAsItsDocumentsAreLaidOut) {

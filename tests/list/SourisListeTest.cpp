@@ -117,6 +117,23 @@ TEST_F(SourisTest, GlisserUnTitreDeplaceLaColonne) {
   EXPECT_EQ(Grille->Colonnes().NomColonneAffichee(3), "Valeur");
 }
 
+// In cell mode, a click on a movable column's title (a press and a release without moving) leaves
+// the selected cells as they were; the move itself, once under way, empties them and tells the panel.
+TEST_F(SourisTest, UnClicSurUnTitreDeplacableGardeLesCellulesSelectionnees) {
+  Grille->SetOptions(Avec(Avec(Grille->Options(), goCellSelect), goColMoving));
+  Grille->SetFixedCols(1);
+  Grille->SelectionnerCellule({2, 3});
+  E.Pilote.JusquAuRepos();
+  ASSERT_EQ(Grille->CellsSelection().Nombre(), 1);
+  const int selections = Hote.Selections;
+  E.Pilote.Cliquer(CentreCellule(1, 0));
+  EXPECT_EQ(Grille->CellsSelection().Nombre(), 1);
+  EXPECT_EQ(Hote.Selections, selections);
+  Glisser(CentreCellule(1, 0), CentreCellule(2, 0));
+  EXPECT_EQ(Grille->CellsSelection().Nombre(), 0);
+  EXPECT_EQ(Hote.Selections, selections + 1);
+}
+
 TEST_F(SourisTest, UnClicSurUnTitreTrieParLePanneau) {
   E.Pilote.Cliquer(CentreCellule(1, 0));
   EXPECT_TRUE(Hote.Tris.empty());  // no sort key: no title sort
@@ -240,6 +257,41 @@ TEST_F(SourisTest, UnBoutonDansUneCelluleRecoitLeClicEtLePanneauLApprend) {
   E.Pilote.Deplacer(CentreCellule(0, 6), ssLeft);
   E.Pilote.Relacher(CentreCellule(0, 6));
   EXPECT_EQ(clics, 1);
+}
+
+// A drawn button in a fixed column of a row made low reaches the row's bottom edge: with the rows sizable, a press on
+// that edge, where the cursor shows the sizing, sizes the row; the button does not take it.
+TEST_F(SourisTest, UnBordDeLigneSousUnBoutonDessineRedimensionneLaLigne) {
+  int clics = 0;
+  auto colonne = TInfoColonne::CreerNom<TColonneBouton>("Bouton", 60, "");
+  TColonneBouton* c = colonne.get();
+  Grille->AjouterInfoColonne(colonne.release());
+  Grille->DeplacerColonne("Bouton", 1);
+  Grille->SetFixedCols(1);
+  Grille->SetOptions(Avec(Grille->Options(), goRowSizing));
+  c->Numero2 = Grille->NumeroArticle(2);
+  c->Bouton = Grille->Controles().CreerBoutonGlyphe("ok", 0xF00C, "", [&](TDrawControl*) { ++clics; }, 0, 0,
+                                                    dckInnerCells);
+  Grille->SetRowHeights(2, 15);
+  Grille->Invalidate();
+  E.Pilote.JusquAuRepos();
+  ASSERT_TRUE(c->Bouton->Visible());
+  ASSERT_EQ(Grille->CoordDepuisPoint(c->Bouton->Bornes().Left + 1, c->Bouton->Bornes().Top + 1).X, 0);
+  // The lowest point of the button, on its row's bottom edge.
+  const TRect b = c->Bouton->Bornes();
+  const TPoint bord{(b.Left + b.Right) / 2, b.Bottom - 1};
+  ASSERT_TRUE(c->Bouton->ContientPoint(bord));
+  ASSERT_EQ(Grille->CoordDepuisPoint(bord.X, bord.Y).Y, 2);
+  E.Pilote.Deplacer(Ecran(bord.X, bord.Y));
+  ASSERT_EQ(Grille->EtatSurvol(), 1) << "the button does not reach its row's edge";
+  const int32_t hauteur = Grille->GetRowHeights(2);
+  E.Pilote.Appuyer(Ecran(bord.X, bord.Y));
+  EXPECT_EQ(Grille->EtatGrille(), egRedimLigne);
+  EXPECT_FALSE(c->Bouton->Appuye());
+  E.Pilote.Deplacer(Ecran(bord.X, bord.Y + 10), ssLeft);
+  E.Pilote.Relacher(Ecran(bord.X, bord.Y + 10));
+  EXPECT_EQ(clics, 0);
+  EXPECT_GT(Grille->GetRowHeights(2), hauteur);
 }
 
 // A press while the smart search is shown with nothing typed closes it and does nothing else.
