@@ -240,13 +240,28 @@ int32_t TClavierListe::NiveauLigne(int32_t ARow) {
   return G.InfosCumulLigne(ARow, cumul) ? cumul.FLevel : 0;
 }
 
-void TClavierListe::PlageRecherche(int32_t AAncre, int32_t& APremiere, int32_t& ADerniere, bool& AGroupee,
-                                   int32_t& ANiveau) {
+bool TClavierListe::NiveauRecherche(int32_t AAncre, bool& AGroupee, int32_t& ANiveau, uint32_t& AArticle,
+                                    bool& AEnfants) {
   AGroupee = false;
   ANiveau = 0;
-  uint32_t n = 0;
-  if (AAncre < 0 || !G.NumeroArticleLigne(AAncre, n, true)) return;
+  AEnfants = false;
+  if (AAncre < 0 || !G.NumeroArticleLigne(AAncre, AArticle, true)) return false;
   AGroupee = true;
+  TypeInfoCumul cumul;
+  const bool groupe = G.InfosCumulLigne(AAncre, cumul) && cumul.FLevel < cumul.FLevelMax;
+  ANiveau = groupe ? cumul.FLevel : 0;
+  if (groupe && !cumul.AOption(xi::ocSelectionnable)) {
+    AEnfants = true;  // the group's own children
+    ANiveau = NiveauLigne(AAncre + 1);
+  }
+  return true;
+}
+
+void TClavierListe::PlageRecherche(int32_t AAncre, int32_t& APremiere, int32_t& ADerniere, bool& AGroupee,
+                                   int32_t& ANiveau) {
+  uint32_t n = 0;
+  bool propres = false;
+  if (!NiveauRecherche(AAncre, AGroupee, ANiveau, n, propres)) return;
   xi::TIndexXi* index = G.FInterfaceurListe->GetIndexTri();
   auto ligneDe = [&](uint32_t ANumero) { return index->RangDeNumero(ANumero) + G.FFixedRows - 1; };
   // The rows of the children of APere: from the parent's row + 1 to the last child's row.
@@ -260,13 +275,9 @@ void TClavierListe::PlageRecherche(int32_t AAncre, int32_t& APremiere, int32_t& 
         break;
       }
   };
-  TypeInfoCumul cumul;
-  const bool groupe = G.InfosCumulLigne(AAncre, cumul) && cumul.FLevel < cumul.FLevelMax;
-  ANiveau = groupe ? cumul.FLevel : 0;
   const uint32_t pere = G.FInterfaceurListe->NumeroPere(n);
-  if (groupe && !cumul.AOption(xi::ocSelectionnable)) {
-    enfants(n, AAncre + 1);  // the group's own children
-    ANiveau = NiveauLigne(AAncre + 1);
+  if (propres) {
+    enfants(n, AAncre + 1);
     return;
   }
   // Among its siblings.
@@ -544,9 +555,11 @@ void TClavierListe::PreparerLecture() {
   if (CacheAJour(*colonne) && G.FCacheRecherche.AncreLecture == ancre &&
       (G.FCacheRecherche.LectureFinie || G.LectureAvanceRechercheActive()))
     return;
-  int32_t premiere = G.FFixedRows, derniere = G.FRowCount - 1, niveau = 0;
-  bool groupee = false;
-  PlageRecherche(ancre, premiere, derniere, groupee, niveau);
+  // The level of the candidates only: the rows of a tree's range are not walked for it.
+  int32_t niveau = 0;
+  bool groupee = false, propres = false;
+  uint32_t article = 0;
+  (void)NiveauRecherche(ancre, groupee, niveau, article, propres);
   TTremalinListe::TCacheRechercheColonne& cache = CacheColonne(*colonne, col);
   cache.AncreLecture = ancre;
   PreparerIndex(cache, groupee, niveau);

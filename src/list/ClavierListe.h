@@ -36,6 +36,9 @@ class TClavierListe {
   // In a tree, the rows searched from an anchor row: its siblings (a selectable group, a detail
   // row), or a group's own children; AGroupee and the level of the candidates.
   void PlageRecherche(int32_t AAncre, int32_t& APremiere, int32_t& ADerniere, bool& AGroupee, int32_t& ANiveau);
+  // The level of those candidates: false outside a tree; AArticle, the anchor's article, and
+  // AEnfants when the range is a group's own children.
+  bool NiveauRecherche(int32_t AAncre, bool& AGroupee, int32_t& ANiveau, uint32_t& AArticle, bool& AEnfants);
   [[nodiscard]] int32_t NiveauLigne(int32_t ARow);
   // The type-ahead's cells of column AColonne (grid column ACol), described again when stale.
   TTremalinListe::TCacheRechercheColonne& CacheColonne(const TAbstractInfoColonne& AColonne, int32_t ACol);
