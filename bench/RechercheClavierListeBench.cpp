@@ -18,7 +18,8 @@
 // changed, then waiting that long on the program's clock before the keys come back to back: 0, the
 // keys follow the focus at once (the grid has read nothing ahead); 3000, a user who looks at the
 // list for 3 s before typing (the focused grid reads its searched column while it waits);
-// s_lecture, the longest the reading took on the program's clock (-1: not done when the keys came).
+// s_lecture, the longest the reading took in real time, its slices' work (-1: not done when the keys
+// came; the program waits 1 ms between two slices of about 4 ms).
 
 #include <benchmark/benchmark.h>
 
@@ -93,7 +94,7 @@ void BM_RechercheClavierParFrappe(benchmark::State& AEtat) {
   const std::string tape = texte ? "client " + fin : fin;
   double premiere = 0, suivantes = 0, pire = 0;
   int64_t frappes = 0;
-  int64_t lecture = 0;
+  double lecture = 0;
   bool inacheve = false;  // still reading when the keys came
   bool debut = true;
   for (auto _ : AEtat) {
@@ -101,11 +102,12 @@ void BM_RechercheClavierParFrappe(benchmark::State& AEtat) {
       AEtat.PauseTiming();
       liste->PrendreFocus(ecran);
       // The wait, in steps of 50 ms: when the reading ahead stopped is noted.
+      const auto t0 = THorlogeReelle::now();
       for (int64_t t = 50; t <= repos; t += 50) {
         ecran.Pilote.Avancer(50);
         ecran.Pilote.JusquAuRepos();
         if (!liste->Liste->Liste().LectureAvanceRechercheActive()) {
-          lecture = std::max(lecture, t);
+          lecture = std::max(lecture, Secondes(THorlogeReelle::now() - t0));
           ecran.Pilote.Avancer(repos - t);
           break;
         }
@@ -131,7 +133,7 @@ void BM_RechercheClavierParFrappe(benchmark::State& AEtat) {
   AEtat.counters["ms"] = 1000 * suivantes / static_cast<double>(std::max<int64_t>(frappes, 1));
   AEtat.counters["ms_pire"] = 1000 * pire;
   AEtat.counters["cellules"] = static_cast<double>(liste->Liste->Liste().CellulesRecherchees());
-  if (repos > 0) AEtat.counters["s_lecture"] = inacheve ? -1 : static_cast<double>(lecture) / 1000;
+  if (repos > 0) AEtat.counters["s_lecture"] = inacheve ? -1 : lecture;
   AEtat.counters["octets_index_ligne"] =
       static_cast<double>(liste->Liste->Liste().OctetsIndexRecherche()) / static_cast<double>(lignes);
   AEtat.counters["octets_recherche_ligne"] =

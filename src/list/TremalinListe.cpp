@@ -409,9 +409,17 @@ void TTremalinListe::DemarrerLectureAvanceRecherche() {
     // A block of rows takes a few milliseconds: the next key waits at most that long.
     FTimerLectureRecherche->SetInterval(4);
     FTimerLectureRecherche->OnTimer = [this] {
-      if (!TClavierListe(*this).LireEnAvance()) FTimerLectureRecherche->SetEnabled(false);
+      if (!TClavierListe(*this).LireEnAvance()) {
+        FTimerLectureRecherche->SetEnabled(false);
+        return;
+      }
+      // The next slice 1 ms after this one ends: the paint, the input and the other timers have
+      // their turn between two slices.
+      FTimerLectureRecherche->SetInterval(1);
+      FTimerLectureRecherche->SetEnabled(true);
     };
   }
+  FTimerLectureRecherche->SetInterval(4);
   FTimerLectureRecherche->SetEnabled(true);
 }
 
