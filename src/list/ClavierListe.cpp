@@ -388,7 +388,12 @@ const TCandidatParseur* TClavierListe::CelluleGardee(TTremalinListe::TCacheReche
 const TCandidatParseur& TClavierListe::CelluleCherchee(TTremalinListe::TCacheRechercheColonne& ACache, int32_t ACol,
                                                        int32_t ARow) {
   if (const TCandidatParseur* c = CelluleGardee(ACache, ARow)) return *c;
-  return ACache.Decrits.emplace(ARow, Decrire(ACol, ARow, ACache.GenreDeclare != dwDefault)).first->second;
+  // A row of a block not sorted yet is walked, and kept for the next keys until the reading is
+  // done; in a sorted block the index compares a few cells.
+  const bool declare = ACache.GenreDeclare != dwDefault;
+  if (declare && !ACache.IndexCellules.BlocIndexe(static_cast<size_t>(ARow / TIndexRechercheColonne::KBloc)))
+    return CelluleLue(ACache, ACol, ARow);
+  return ACache.Decrits.emplace(ARow, Decrire(ACol, ARow, declare)).first->second;
 }
 
 TCandidatParseur TClavierListe::Decrire(int32_t ACol, int32_t ARow, bool ADeclare) {
@@ -656,6 +661,14 @@ bool TClavierListe::LireEnAvance() {
       if (finie) {
         cache.LectureFinie = true;
         std::vector<TCandidatParseur>().swap(cache.BlocLecture);
+        // The index answers for every row: the cells the walks kept go.
+        if (indexer) {
+          std::vector<std::unique_ptr<TCandidatParseur[]>>().swap(cache.BlocsLus);
+          std::vector<TCandidatParseur>().swap(cache.Cellules);
+          std::vector<const TCandidatParseur*>().swap(cache.Tous);
+          std::vector<const TCandidatParseur*>().swap(cache.TousInverses);
+          for (uint8_t& l : cache.Lus) l &= static_cast<uint8_t>(~1u);
+        }
         if (!declare) {
           cache.CompteTous = cache.CompteLecture;
           cache.CompteComplet = true;
