@@ -411,6 +411,9 @@ void TTremalinListe::DemarrerLectureAvanceRecherche() {
     FTimerLectureRecherche->OnTimer = [this] {
       if (!TClavierListe(*this).LireEnAvance()) {
         FTimerLectureRecherche->SetEnabled(false);
+        // Done, or what it read went stale (the rows, their order or heights changed): a focused
+        // grid reads again what the next keys search.
+        if (Focused()) TClavierListe(*this).PreparerLecture();
         return;
       }
       // The next slice 1 ms after this one ends: the paint, the input and the other timers have

@@ -114,11 +114,12 @@ TEST_F(RechercheClavierAvanceTest, TheReadingAheadStopsWhenTheSortChanges) {
   ASSERT_TRUE(L->Liste().LectureAvanceRechercheActive());
   const int64_t avant = Decrites();
   ASSERT_LE(avant, 2);
-  // The sort changes before the program waits: the kept cells are stale, nothing more is read.
+  // The sort changes before the program waits: the kept cells are stale, nothing more is read of
+  // the amounts; the focused grid reads the names, once.
   L->SetNomColonneTri(1, "Nom");
   E.Pilote.Avancer(200);
   E.Pilote.JusquAuRepos();
-  EXPECT_EQ(Decrites(), avant);
+  EXPECT_EQ(Decrites(), avant + KClients);
   EXPECT_FALSE(L->Liste().LectureAvanceRechercheActive());
 }
 
@@ -203,6 +204,23 @@ TEST_F(LectureAvanceFocusTest, TheFirstKeyOnAColumnWithoutItsKindAfterAPauseDoes
   E.Pilote.Taper("c1");
   EXPECT_LE(Decrites() - lues, KComparees);
   EXPECT_EQ(L->Liste().DernierResultatRecherche().Methode, apStartsWith);
+}
+
+TEST_F(LectureAvanceFocusTest, AFocusedGridReadsItsColumnAgainAfterItsSortChanges) {
+  Nom->GenreCellules = dwTexte;
+  L->Liste().SetFocus();
+  E.Pilote.JusquAuRepos();
+  E.Pilote.Avancer(2000);
+  ASSERT_EQ(Decrites(), KClients);
+  // The list is sorted on the amount while it has the focus: the amount's column is read.
+  L->SetNomColonneTri(1, "Montant");
+  E.Pilote.JusquAuRepos();
+  E.Pilote.Avancer(2000);
+  EXPECT_EQ(Decrites(), 2 * KClients);
+  EXPECT_FALSE(L->Liste().LectureAvanceRechercheActive());
+  const int64_t avant = Decrites();
+  E.Pilote.Taper("19980");
+  EXPECT_LE(Decrites() - avant, KComparees);
 }
 
 TEST_F(LectureAvanceFocusTest, AGridThatLosesTheFocusStopsReadingAhead) {
