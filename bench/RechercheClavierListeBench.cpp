@@ -16,10 +16,10 @@
 // index costs a row; octets_recherche_ligne, all that the type-ahead keeps of its column a row.
 // A fifth argument (ms) makes every run begin with the grid taking the focus over rows just
 // changed, then waiting that long on the program's clock before the keys come back to back: 0, the
-// keys follow the focus at once (the grid has read nothing ahead); 3000, a user who looks at the
-// list for 3 s before typing (the focused grid reads its searched column while it waits);
-// s_lecture, the longest the reading took in real time, its slices' work (-1: not done when the keys
-// came; the program waits 1 ms between two slices of about 4 ms).
+// keys follow the focus at once (the grid has read nothing ahead); 5000, a user who looks at the
+// list for 5 s before typing (the focused grid reads its searched column while it waits);
+// s_lecture, the longest the reading took in real time, its slices and the 1 ms the program leaves
+// between two (-1: not done when the keys came, which then walk the rows not read).
 
 #include <benchmark/benchmark.h>
 
@@ -101,18 +101,23 @@ void BM_RechercheClavierParFrappe(benchmark::State& AEtat) {
     if (repos >= 0) {
       AEtat.PauseTiming();
       liste->PrendreFocus(ecran);
-      // The wait, in steps of 50 ms: when the reading ahead stopped is noted.
+      // The wait: the program's clock moves on while the reading ahead works, until the real time
+      // spent (its slices, and the 1 ms the program leaves between two) reaches the wait, then
+      // by what is left of it.
       const auto t0 = THorlogeReelle::now();
-      for (int64_t t = 50; t <= repos; t += 50) {
-        ecran.Pilote.Avancer(50);
-        ecran.Pilote.JusquAuRepos();
-        if (!liste->Liste->Liste().LectureAvanceRechercheActive()) {
-          lecture = std::max(lecture, Secondes(THorlogeReelle::now() - t0));
-          ecran.Pilote.Avancer(repos - t);
-          break;
-        }
+      int64_t passe = 0;
+      auto ecoule = [&] { return Secondes(THorlogeReelle::now() - t0) + static_cast<double>(passe) / 1000; };
+      while (liste->Liste->Liste().LectureAvanceRechercheActive() && ecoule() * 1000 < static_cast<double>(repos)) {
+        ecran.Pilote.Avancer(1);
+        ++passe;
       }
-      inacheve = inacheve || (repos > 0 && liste->Liste->Liste().LectureAvanceRechercheActive());
+      if (liste->Liste->Liste().LectureAvanceRechercheActive()) {
+        inacheve = true;
+      } else {
+        lecture = std::max(lecture, ecoule());
+        if (passe < repos) ecran.Pilote.Avancer(repos - passe);
+      }
+      ecran.Pilote.JusquAuRepos();
       AEtat.ResumeTiming();
     }
     for (size_t k = 0; k < tape.size(); ++k) {
@@ -158,20 +163,20 @@ BENCHMARK(BM_RechercheClavierParFrappe)
     ->Args({1000000, 0, 0, 150, -1})
     ->Args({100000, 1, 0, 150, -1})
     ->Args({1000000, 1, 0, 150, -1})
-    // Back to back right after the focus, and after 3 s of focus.
+    // Back to back right after the focus, and after 5 s of focus.
     ->Args({100000, 0, 1, 0, 0})
     ->Args({1000000, 0, 1, 0, 0})
     ->Args({100000, 1, 1, 0, 0})
     ->Args({1000000, 1, 1, 0, 0})
     ->Args({1000000, 1, 0, 0, 0})
-    ->Args({100000, 0, 1, 0, 3000})
-    ->Args({1000000, 0, 1, 0, 3000})
-    ->Args({100000, 1, 1, 0, 3000})
-    ->Args({1000000, 1, 1, 0, 3000})
-    ->Args({100000, 0, 0, 0, 3000})
-    ->Args({1000000, 0, 0, 0, 3000})
-    ->Args({100000, 1, 0, 0, 3000})
-    ->Args({1000000, 1, 0, 0, 3000})
+    ->Args({100000, 0, 1, 0, 5000})
+    ->Args({1000000, 0, 1, 0, 5000})
+    ->Args({100000, 1, 1, 0, 5000})
+    ->Args({1000000, 1, 1, 0, 5000})
+    ->Args({100000, 0, 0, 0, 5000})
+    ->Args({1000000, 0, 0, 0, 5000})
+    ->Args({100000, 1, 0, 0, 5000})
+    ->Args({1000000, 1, 0, 0, 5000})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
