@@ -13,7 +13,13 @@
 // after the first. The text typed names the row 13 before the last, the worst case of a walk
 // from the first row. On a declared column the reading ahead also sorts the column's texts (and
 // values) block by block, and a key then finds its row from them: octets_index_ligne, what that
-// index costs a row.
+// index costs a row; octets_recherche_ligne, all that the type-ahead keeps of its column a row.
+// A fifth argument (ms) makes every run begin with the grid taking the focus over rows just
+// changed, then waiting that long on the program's clock before the keys come back to back: 0, the
+// keys follow the focus at once (the grid has read nothing ahead); 5000, a user who looks at the
+// list for 5 s before typing (the focused grid reads its searched column while it waits);
+// s_lecture, the longest the reading took in real time, its slices and the 1 ms the program leaves
+// between two (-1: not done when the keys came, which then walk the rows not read).
 
 #include <benchmark/benchmark.h>
 
@@ -27,6 +33,7 @@
 #include "list/VrSkinListe.h"
 #include "platform/ui/EcranVirtuel.h"
 #include "platform/ui/Formes.h"
+#include "platform/ui/StdCtrls.h"
 #include "FenetreListeClientsBench.h"
 
 namespace {
@@ -40,9 +47,21 @@ struct TListeClavier : benchliste::TFenetreListeClients {
           L.SetNomColonneTri(1, AColonne);
           if (TAbstractInfoColonne* c = L.Liste().Colonnes().InfoColonneParNom(AColonne)) c->GenreCellules = AGenre;
         }) {
+    Autre = new TEdit(Forme);
+    Autre->SetParent(Forme);
+    Autre->SetBounds(0, 460, 100, 20);
     Liste->Liste().SetFocus();
     AEcran.Pilote.JusquAuRepos();
   }
+  // The rows change (a re-sort) while another control has the focus, then the grid takes it.
+  void PrendreFocus(TEcranVirtuel& AEcran) {
+    Autre->SetFocus();
+    Liste->Liste().DonneesChangees();
+    AEcran.Pilote.JusquAuRepos();
+    Liste->Liste().SetFocus();
+    AEcran.Pilote.JusquAuRepos();
+  }
+  TEdit* Autre = nullptr;
   // One keystroke on the grid and the paint that follows.
   double Frappe(TEcranVirtuel& AEcran, const std::string& ACaractere, int APause) {
     if (APause > 0) {
@@ -68,18 +87,44 @@ void BM_RechercheClavierParFrappe(benchmark::State& AEtat) {
   const bool texte = AEtat.range(1) == 1;
   const TypeDrawCell genre = AEtat.range(2) == 0 ? dwDefault : texte ? dwTexte : dwNombre;
   const int pause = static_cast<int>(AEtat.range(3));
+  const int64_t repos = AEtat.range(4);
   auto liste = std::make_unique<TListeClavier>(ecran, lignes, texte ? "Nom" : "Rang", genre);
   // A row near the end, the worst case of a walk from the first row.
   const std::string fin = std::to_string(lignes - 13);
   const std::string tape = texte ? "client " + fin : fin;
   double premiere = 0, suivantes = 0, pire = 0;
   int64_t frappes = 0;
+  double lecture = 0;
+  bool inacheve = false;  // still reading when the keys came
   bool debut = true;
   for (auto _ : AEtat) {
+    if (repos >= 0) {
+      AEtat.PauseTiming();
+      liste->PrendreFocus(ecran);
+      // The wait: the program's clock moves on while the reading ahead works, until the real time
+      // spent (its slices, and the 1 ms the program leaves between two) reaches the wait, then
+      // by what is left of it.
+      const auto t0 = THorlogeReelle::now();
+      int64_t passe = 0;
+      auto ecoule = [&] { return Secondes(THorlogeReelle::now() - t0) + static_cast<double>(passe) / 1000; };
+      while (liste->Liste->Liste().LectureAvanceRechercheActive() && ecoule() * 1000 < static_cast<double>(repos)) {
+        ecran.Pilote.Avancer(1);
+        ++passe;
+      }
+      if (liste->Liste->Liste().LectureAvanceRechercheActive()) {
+        inacheve = true;
+      } else {
+        lecture = std::max(lecture, ecoule());
+        if (passe < repos) ecran.Pilote.Avancer(repos - passe);
+      }
+      ecran.Pilote.JusquAuRepos();
+      AEtat.ResumeTiming();
+    }
     for (size_t k = 0; k < tape.size(); ++k) {
       const double t = liste->Frappe(ecran, tape.substr(k, 1), k == 0 ? 0 : pause);
-      if (debut) {
-        premiere = t;
+      // After a focus, the first key of every run is a first key: the slowest is kept.
+      if (debut || (k == 0 && repos >= 0)) {
+        premiere = std::max(premiere, t);
         debut = false;
       } else {
         suivantes += t;
@@ -93,28 +138,45 @@ void BM_RechercheClavierParFrappe(benchmark::State& AEtat) {
   AEtat.counters["ms"] = 1000 * suivantes / static_cast<double>(std::max<int64_t>(frappes, 1));
   AEtat.counters["ms_pire"] = 1000 * pire;
   AEtat.counters["cellules"] = static_cast<double>(liste->Liste->Liste().CellulesRecherchees());
+  if (repos > 0) AEtat.counters["s_lecture"] = inacheve ? -1 : lecture;
   AEtat.counters["octets_index_ligne"] =
       static_cast<double>(liste->Liste->Liste().OctetsIndexRecherche()) / static_cast<double>(lignes);
+  AEtat.counters["octets_recherche_ligne"] =
+      static_cast<double>(liste->Liste->Liste().OctetsRecherche()) / static_cast<double>(lignes);
   liste.reset();
   DesinstallerServicesFormes();
 }
 BENCHMARK(BM_RechercheClavierParFrappe)
-    ->Args({100000, 0, 0, 0})
-    ->Args({1000000, 0, 0, 0})
-    ->Args({100000, 1, 0, 0})
-    ->Args({1000000, 1, 0, 0})
-    ->Args({100000, 0, 1, 0})
-    ->Args({1000000, 0, 1, 0})
-    ->Args({100000, 1, 1, 0})
-    ->Args({1000000, 1, 1, 0})
-    ->Args({100000, 0, 1, 150})
-    ->Args({1000000, 0, 1, 150})
-    ->Args({100000, 1, 1, 150})
-    ->Args({1000000, 1, 1, 150})
-    ->Args({100000, 0, 0, 150})
-    ->Args({1000000, 0, 0, 150})
-    ->Args({100000, 1, 0, 150})
-    ->Args({1000000, 1, 0, 150})
+    ->Args({100000, 0, 0, 0, -1})
+    ->Args({1000000, 0, 0, 0, -1})
+    ->Args({100000, 1, 0, 0, -1})
+    ->Args({1000000, 1, 0, 0, -1})
+    ->Args({100000, 0, 1, 0, -1})
+    ->Args({1000000, 0, 1, 0, -1})
+    ->Args({100000, 1, 1, 0, -1})
+    ->Args({1000000, 1, 1, 0, -1})
+    ->Args({100000, 0, 1, 150, -1})
+    ->Args({1000000, 0, 1, 150, -1})
+    ->Args({100000, 1, 1, 150, -1})
+    ->Args({1000000, 1, 1, 150, -1})
+    ->Args({100000, 0, 0, 150, -1})
+    ->Args({1000000, 0, 0, 150, -1})
+    ->Args({100000, 1, 0, 150, -1})
+    ->Args({1000000, 1, 0, 150, -1})
+    // Back to back right after the focus, and after 5 s of focus.
+    ->Args({100000, 0, 1, 0, 0})
+    ->Args({1000000, 0, 1, 0, 0})
+    ->Args({100000, 1, 1, 0, 0})
+    ->Args({1000000, 1, 1, 0, 0})
+    ->Args({1000000, 1, 0, 0, 0})
+    ->Args({100000, 0, 1, 0, 5000})
+    ->Args({1000000, 0, 1, 0, 5000})
+    ->Args({100000, 1, 1, 0, 5000})
+    ->Args({1000000, 1, 1, 0, 5000})
+    ->Args({100000, 0, 0, 0, 5000})
+    ->Args({1000000, 0, 0, 0, 5000})
+    ->Args({100000, 1, 0, 0, 5000})
+    ->Args({1000000, 1, 0, 0, 5000})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 

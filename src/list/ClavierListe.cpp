@@ -238,13 +238,28 @@ int32_t TClavierListe::NiveauLigne(int32_t ARow) {
   return G.InfosCumulLigne(ARow, cumul) ? cumul.FLevel : 0;
 }
 
-void TClavierListe::PlageRecherche(int32_t AAncre, int32_t& APremiere, int32_t& ADerniere, bool& AGroupee,
-                                   int32_t& ANiveau) {
+bool TClavierListe::NiveauRecherche(int32_t AAncre, bool& AGroupee, int32_t& ANiveau, uint32_t& AArticle,
+                                    bool& AEnfants) {
   AGroupee = false;
   ANiveau = 0;
-  uint32_t n = 0;
-  if (AAncre < 0 || !G.NumeroArticleLigne(AAncre, n, true)) return;
+  AEnfants = false;
+  if (AAncre < 0 || !G.NumeroArticleLigne(AAncre, AArticle, true)) return false;
   AGroupee = true;
+  TypeInfoCumul cumul;
+  const bool groupe = G.InfosCumulLigne(AAncre, cumul) && cumul.FLevel < cumul.FLevelMax;
+  ANiveau = groupe ? cumul.FLevel : 0;
+  if (groupe && !cumul.AOption(xi::ocSelectionnable)) {
+    AEnfants = true;  // the group's own children
+    ANiveau = NiveauLigne(AAncre + 1);
+  }
+  return true;
+}
+
+void TClavierListe::PlageRecherche(int32_t AAncre, int32_t& APremiere, int32_t& ADerniere, bool& AGroupee,
+                                   int32_t& ANiveau) {
+  uint32_t n = 0;
+  bool propres = false;
+  if (!NiveauRecherche(AAncre, AGroupee, ANiveau, n, propres)) return;
   xi::TIndexXi* index = G.FInterfaceurListe->GetIndexTri();
   auto ligneDe = [&](uint32_t ANumero) { return index->RangDeNumero(ANumero) + G.FFixedRows - 1; };
   // The rows of the children of APere: from the parent's row + 1 to the last child's row.
@@ -258,13 +273,9 @@ void TClavierListe::PlageRecherche(int32_t AAncre, int32_t& APremiere, int32_t& 
         break;
       }
   };
-  TypeInfoCumul cumul;
-  const bool groupe = G.InfosCumulLigne(AAncre, cumul) && cumul.FLevel < cumul.FLevelMax;
-  ANiveau = groupe ? cumul.FLevel : 0;
   const uint32_t pere = G.FInterfaceurListe->NumeroPere(n);
-  if (groupe && !cumul.AOption(xi::ocSelectionnable)) {
-    enfants(n, AAncre + 1);  // the group's own children
-    ANiveau = NiveauLigne(AAncre + 1);
+  if (propres) {
+    enfants(n, AAncre + 1);
     return;
   }
   // Among its siblings.
@@ -321,21 +332,17 @@ class TCandidatsColonne : public TSourceCandidats {
 };
 
 // The candidates of a search, as the column's index reads them: the shown rows at the searched
-// level in a tree, else at level 0 or detail rows.
+// level in a tree, else at level 0 or detail rows. A cell the search kept is read from the cache,
+// the others are described when the index compares them.
 class TCellulesGrille : public TCellulesRecherche {
  public:
   TCellulesGrille(TClavierListe& AClavier, TTremalinListe::TCacheRechercheColonne& ACache, int32_t ACol)
       : FClavier(AClavier), FCache(ACache), FCol(ACol) {}
   const TCandidatParseur* Candidat(int32_t ARow) override {
-    TTremalinListe& g = FClavier.G;
-    if (ARow < g.FixedRows() || ARow >= static_cast<int32_t>(FCache.Lus.size()) || g.GetRowHeights(ARow) == 0)
-      return nullptr;
-    FClavier.LireNiveau(FCache, ARow);
-    const size_t k = static_cast<size_t>(ARow);
-    if (FCache.IndexGroupee ? FCache.Niveaux[k] != FCache.IndexNiveau : FCache.Niveaux[k] != 0 && !FCache.Details[k])
-      return nullptr;
-    return &FClavier.CelluleLue(FCache, FCol, ARow);
+    if (!EstCandidat(ARow)) return nullptr;
+    return &FClavier.CelluleCherchee(FCache, FCol, ARow);
   }
+  bool EstCandidat(int32_t ARow) override { return FClavier.EstCandidatIndex(FCache, ARow); }
 
  private:
   TClavierListe& FClavier;
@@ -343,21 +350,75 @@ class TCellulesGrille : public TCellulesRecherche {
   int32_t FCol;
 };
 
+// The rows of the block being read ahead, for its sorting.
+class TCellulesBlocLu : public TCellulesRecherche {
+ public:
+  TCellulesBlocLu(TClavierListe& AClavier, TTremalinListe::TCacheRechercheColonne& ACache, int32_t ABase)
+      : FClavier(AClavier), FCache(ACache), FBase(ABase) {}
+  const TCandidatParseur* Candidat(int32_t ARow) override {
+    if (!FClavier.EstCandidatIndex(FCache, ARow)) return nullptr;
+    if (const TCandidatParseur* c = FClavier.CelluleGardee(FCache, ARow)) return c;
+    return &FCache.BlocLecture[static_cast<size_t>(ARow - FBase)];
+  }
+
+ private:
+  TClavierListe& FClavier;
+  TTremalinListe::TCacheRechercheColonne& FCache;
+  int32_t FBase;
+};
+
+bool TClavierListe::EstCandidatIndex(TTremalinListe::TCacheRechercheColonne& ACache, int32_t ARow) {
+  if (ARow < G.FixedRows() || ARow >= static_cast<int32_t>(ACache.Lus.size()) || G.GetRowHeights(ARow) == 0)
+    return false;
+  LireNiveau(ACache, ARow);
+  const size_t k = static_cast<size_t>(ARow);
+  return ACache.IndexGroupee ? ACache.Niveaux[k] == ACache.IndexNiveau : ACache.Niveaux[k] == 0 || ACache.Details[k];
+}
+
+const TCandidatParseur* TClavierListe::CelluleGardee(TTremalinListe::TCacheRechercheColonne& ACache, int32_t ARow) {
+  const size_t k = static_cast<size_t>(ARow);
+  if (ACache.Lus[k] & 1) return ACache.GenreDeclare != dwDefault ? &ACache.CelluleDeclaree(ARow) : &ACache.Cellules[k];
+  if (ACache.Decrits.empty()) return nullptr;
+  const auto d = ACache.Decrits.find(ARow);
+  return d != ACache.Decrits.end() ? &d->second : nullptr;
+}
+
+const TCandidatParseur& TClavierListe::CelluleCherchee(TTremalinListe::TCacheRechercheColonne& ACache, int32_t ACol,
+                                                       int32_t ARow) {
+  if (const TCandidatParseur* c = CelluleGardee(ACache, ARow)) return *c;
+  // A row of a block not sorted yet is walked, and kept for the next keys until the reading is
+  // done; in a sorted block the index compares a few cells.
+  const bool declare = ACache.GenreDeclare != dwDefault;
+  if (declare && !ACache.IndexCellules.BlocIndexe(static_cast<size_t>(ARow / TIndexRechercheColonne::KBloc)))
+    return CelluleLue(ACache, ACol, ARow);
+  return ACache.Decrits.emplace(ARow, Decrire(ACol, ARow, declare)).first->second;
+}
+
+TCandidatParseur TClavierListe::Decrire(int32_t ACol, int32_t ARow, bool ADeclare) {
+  TypeInfosCell cellule;
+  // A column declaring its cells' kind has no cell covered by a merged cell at its left.
+  G.InfosCelluleUsage({ACol, ARow}, cellule, iceParseur, !ADeclare);
+  ++G.FCellulesRecherchees;
+  TCandidatParseur c = CandidatParseur(cellule);
+  c.Ligne = ARow;
+  return c;
+}
+
+int32_t TClavierListe::AncreRecherche(int32_t ACol, int32_t APremiere) {
+  // The first selected row or cell, else the first selectable row.
+  if (G.AOption(goCellSelect) && !G.FCellsSelection.Vide()) return G.FCellsSelection[0].Y;
+  if (!G.AOption(goCellSelect) && G.FLignesSelectionnees.Nombre() > 0)
+    return G.LigneDeRang(G.FLignesSelectionnees.Lire(0));
+  TListCoord c{ACol, APremiere - 1};
+  return G.LigneSuivante(c) ? c.Y : -1;
+}
+
 int32_t TClavierListe::ChercherLigne(const std::string& ATexte, int32_t APremiere, int32_t ADerniere) {
   int32_t col = -1;
   TAbstractInfoColonne* colonne = ColonneRecherche(col);
   if (!colonne) return -1;
-  // The anchor: the first selected row or cell, else the first selectable row.
-  int32_t ancre = -1;
-  if (G.AOption(goCellSelect) && !G.FCellsSelection.Vide())
-    ancre = G.FCellsSelection[0].Y;
-  else if (!G.AOption(goCellSelect) && G.FLignesSelectionnees.Nombre() > 0)
-    ancre = G.LigneDeRang(G.FLignesSelectionnees.Lire(0));
-  if (ancre < 0) {
-    TListCoord c{col, APremiere - 1};
-    if (!G.LigneSuivante(c)) return -1;
-    ancre = c.Y;
-  }
+  const int32_t ancre = AncreRecherche(col, APremiere);
+  if (ancre < 0) return -1;
   bool groupee = false;
   int32_t niveau = 0;
   PlageRecherche(ancre, APremiere, ADerniere, groupee, niveau);
@@ -387,10 +448,24 @@ int32_t TClavierListe::ChercherLigne(const std::string& ATexte, int32_t APremier
       G.FEtatRecherche = 1;
       m = ParserCandidats(ATexte, source, genre);
       // The rows past those read are described while the program waits for the next key.
-      if (cache.ProchaineLectureAvance < 0) cache.ProchaineLectureAvance = descendant ? G.FRowCount - 1 : G.FFixedRows;
-      G.DemarrerLectureAvanceRecherche();
+      if (cache.ProchaineLectureAvance < 0) DebutLecture(cache);
+      if (!cache.LectureFinie) G.DemarrerLectureAvanceRecherche();
     }
+  } else if (const int32_t debut = std::max(APremiere, G.FFixedRows);
+             !groupee && debut == G.FFixedRows && ADerniere >= G.FRowCount - 1 && cache.CompteComplet &&
+             TIndexRechercheColonne::SaitChercher(TPeintreCellules::GenreDominant(cache.CompteTous)) &&
+             cache.IndexCle && !cache.IndexGroupee && cache.IndexNiveau == 0 &&
+             cache.IndexCellules.Couvre(debut, ADerniere)) {
+    // Every row searched, and the reading ahead went through them: it counted their kinds and
+    // sorted them, the cells are not described again.
+    const TypeDrawCell genre = TPeintreCellules::GenreDominant(cache.CompteTous);
+    if (genre == dwDefault || genre == dwImage || genre == dwSarpFont || genre == dwCoche) return -1;
+    const std::optional<TMatchParse> r = ChercherParIndex(cache, col, ATexte, debut, ADerniere, groupee, niveau, genre);
+    if (!r) return -1;
+    G.FEtatRecherche = 1;
+    m = *r;
   } else {
+    DecrireTout(cache, col);
     std::vector<const TCandidatParseur*> plage;
     const std::vector<const TCandidatParseur*>* candidates = &plage;
     TPeintreCellules::TCompteGenres compte{};
@@ -438,6 +513,9 @@ std::optional<TMatchParse> TClavierListe::ChercherParIndex(TTremalinListe::TCach
   const bool descendant = G.FInterfaceurListe && G.FInterfaceurListe->GetSensTris()[0] == -1;
   TCellulesGrille cellules(*this, ACache, ACol);
   PreparerIndex(ACache, AGroupee, ANiveau);
+  // The cells the last keystrokes compared (the middles of the blocks' orders, mostly) serve the
+  // next ones; past a few thousand they are let go.
+  if (ACache.Decrits.size() > KDecritsGardes) ACache.Decrits.clear();
   return ACache.IndexCellules.Chercher(ATexte, cellules, APremiere, ADerniere, descendant, AGenre);
 }
 
@@ -453,9 +531,41 @@ void TClavierListe::PreparerIndex(TTremalinListe::TCacheRechercheColonne& ACache
   // The rows not read yet are described, and the blocks sorted, while the program waits for the
   // next key.
   if (!G.FInterfaceurListe) return;
-  const bool descendant = G.FInterfaceurListe->GetSensTris()[0] == -1;
-  if (ACache.ProchaineLectureAvance < 0) ACache.ProchaineLectureAvance = descendant ? G.FRowCount - 1 : G.FFixedRows;
-  G.DemarrerLectureAvanceRecherche();
+  if (ACache.ProchaineLectureAvance < 0) DebutLecture(ACache);
+  if (!ACache.LectureFinie) G.DemarrerLectureAvanceRecherche();
+}
+
+void TClavierListe::DebutLecture(TTremalinListe::TCacheRechercheColonne& ACache) {
+  constexpr int32_t K = TIndexRechercheColonne::KBloc;
+  const bool descendant = G.FInterfaceurListe && G.FInterfaceurListe->GetSensTris()[0] == -1;
+  const int32_t derniere = static_cast<int32_t>(ACache.Lus.size()) - 1;
+  ACache.ProchaineLectureAvance = descendant ? std::max(derniere / K * K, G.FFixedRows) : G.FFixedRows;
+  ACache.LectureFinie = derniere < G.FFixedRows;
+  ACache.CompteLecture = {};
+}
+
+void TClavierListe::PreparerLecture() {
+  if (G.FFixedRows >= G.FRowCount || !G.FInterfaceurListe) return;
+  int32_t col = -1;
+  const TAbstractInfoColonne* colonne = ColonneRecherche(col);
+  if (!colonne || col < 0) return;
+  // A value with a text suffix is walked, and pictures, glyphs and check marks are not searched.
+  const TypeDrawCell genre = colonne->GenreCellules;
+  if (genre == dwValTexte || genre == dwImage || genre == dwSarpFont || genre == dwCoche) return;
+  const int32_t ancre = AncreRecherche(col, G.FFixedRows);
+  if (ancre < 0) return;
+  // Prepared already for these rows and this anchor.
+  if (CacheAJour(*colonne) && G.FCacheRecherche.AncreLecture == ancre &&
+      (G.FCacheRecherche.LectureFinie || G.LectureAvanceRechercheActive()))
+    return;
+  // The level of the candidates only: the rows of a tree's range are not walked for it.
+  int32_t niveau = 0;
+  bool groupee = false, propres = false;
+  uint32_t article = 0;
+  (void)NiveauRecherche(ancre, groupee, niveau, article, propres);
+  TTremalinListe::TCacheRechercheColonne& cache = CacheColonne(*colonne, col);
+  cache.AncreLecture = ancre;
+  PreparerIndex(cache, groupee, niveau);
 }
 
 void TClavierListe::LireNiveau(TTremalinListe::TCacheRechercheColonne& ACache, int32_t ARow) {
@@ -473,18 +583,12 @@ const TCandidatParseur& TClavierListe::CelluleLue(TTremalinListe::TCacheRecherch
                                                   int32_t ARow) {
   const size_t k = static_cast<size_t>(ARow);
   const bool declare = ACache.GenreDeclare != dwDefault;
+  TCandidatParseur& c = declare ? ACache.CelluleDeclaree(ARow) : ACache.Cellules[k];
   if (!(ACache.Lus[k] & 1)) {
     ACache.Lus[k] |= 1;
-    TypeInfosCell cellule;
-    // A column declaring its cells' kind has no cell covered by a merged cell at its left.
-    G.InfosCelluleUsage({ACol, ARow}, cellule, iceParseur, !declare);
-    ++G.FCellulesRecherchees;
-    TCandidatParseur& c = declare ? ACache.CelluleDeclaree(ARow) : ACache.Cellules[k];
-    c = CandidatParseur(cellule);
-    c.Ligne = ARow;
-    return c;
+    c = Decrire(ACol, ARow, declare);
   }
-  return declare ? ACache.CelluleDeclaree(ARow) : ACache.Cellules[k];
+  return c;
 }
 
 TAbstractInfoColonne* TClavierListe::ColonneRecherche(int32_t& ACol) {
@@ -507,34 +611,72 @@ bool TClavierListe::LireEnAvance() {
   TAbstractInfoColonne* colonne = ColonneRecherche(col);
   if (!colonne || col < 0 || !G.FInterfaceurListe || !CacheAJour(*colonne)) return false;
   TTremalinListe::TCacheRechercheColonne& cache = G.FCacheRecherche;
-  if (cache.ProchaineLectureAvance < 0) return false;
+  if (cache.ProchaineLectureAvance < 0 || cache.LectureFinie) return false;
   const bool descendant = G.FInterfaceurListe->GetSensTris()[0] == -1;
   const int32_t derniere = static_cast<int32_t>(cache.Lus.size()) - 1;
   const TypeDrawCell genre = cache.GenreDeclare;
+  const bool declare = genre != dwDefault;
+  // A column whose rows the searches walk keeps the cells it reads; for the index they are
+  // described, sorted by block and let go.
   const bool indexer = cache.IndexCle && TIndexRechercheColonne::SaitChercher(genre);
+  const bool garder = declare && !indexer;
   // A column that does not declare its kind is searched by the kind most of its rows have.
   const bool valeurs =
       genre == dwDefault || genre == dwNombre || genre == dwTime || genre == dwDuree || genre == dwDate;
-  TCellulesGrille cellules(*this, cache, col);
-  // Whole blocks (a few ms each) while the time taken stays under 6 ms, at least one: a key that
-  // comes meanwhile waits less than a frame.
-  constexpr auto KTranche = std::chrono::milliseconds(6);
+  constexpr int32_t K = TIndexRechercheColonne::KBloc;
+  if (!garder && cache.BlocLecture.size() != static_cast<size_t>(K)) cache.BlocLecture.resize(K);
+  // A few ms a tick, the clock read every 256 rows: a key that comes meanwhile waits less than a
+  // frame.
+  constexpr auto KTranche = std::chrono::milliseconds(4);
   const auto debut = std::chrono::steady_clock::now();
   int32_t& y = cache.ProchaineLectureAvance;
-  do {
-    if (descendant ? y < G.FFixedRows : y > derniere) return false;
-    constexpr int32_t K = TIndexRechercheColonne::KBloc;
+  for (int32_t n = 1;; ++n) {
     const int32_t b = y / K;
     const int32_t premiere = std::max(b * K, G.FFixedRows), fin = std::min(b * K + K - 1, derniere);
-    for (int32_t ligne = premiere; ligne <= fin; ++ligne) {
-      if (G.GetRowHeights(ligne) == 0) continue;
-      LireNiveau(cache, ligne);
-      if (!(cache.Lus[static_cast<size_t>(ligne)] & 1)) (void)CelluleLue(cache, col, ligne);
+    if (y <= fin) {
+      const size_t k = static_cast<size_t>(y);
+      if (G.GetRowHeights(y) != 0) {
+        LireNiveau(cache, y);
+        const TCandidatParseur* c = CelluleGardee(cache, y);
+        if (!c && garder) {
+          c = &CelluleLue(cache, col, y);
+        } else if (!c) {
+          TCandidatParseur& lue = cache.BlocLecture[static_cast<size_t>(y - b * K)];
+          lue = Decrire(col, y, declare);
+          c = &lue;
+        }
+        if (!declare && (cache.Niveaux[k] == 0 || cache.Details[k]))
+          TPeintreCellules::CompterGenre(cache.CompteLecture, c->Genre, c->TexteVide);
+      }
+      ++y;
     }
-    if (indexer) cache.IndexCellules.IndexerBloc(static_cast<size_t>(b), premiere, fin, cellules, valeurs);
-    y = descendant ? premiere - 1 : fin + 1;
-  } while (std::chrono::steady_clock::now() - debut < KTranche);
-  return true;
+    if (y > fin) {
+      if (indexer) {
+        TCellulesBlocLu cellules(*this, cache, b * K);
+        cache.IndexCellules.IndexerBloc(static_cast<size_t>(b), premiere, fin, cellules, valeurs);
+      }
+      const bool finie = descendant ? premiere <= G.FFixedRows : fin >= derniere;
+      if (finie) {
+        cache.LectureFinie = true;
+        std::vector<TCandidatParseur>().swap(cache.BlocLecture);
+        // The index answers for every row: the cells the walks kept go.
+        if (indexer) {
+          std::vector<std::unique_ptr<TCandidatParseur[]>>().swap(cache.BlocsLus);
+          std::vector<TCandidatParseur>().swap(cache.Cellules);
+          std::vector<const TCandidatParseur*>().swap(cache.Tous);
+          std::vector<const TCandidatParseur*>().swap(cache.TousInverses);
+          for (uint8_t& l : cache.Lus) l &= static_cast<uint8_t>(~1u);
+        }
+        if (!declare) {
+          cache.CompteTous = cache.CompteLecture;
+          cache.CompteComplet = true;
+        }
+        return false;
+      }
+      y = descendant ? std::max((b - 1) * K, G.FFixedRows) : fin + 1;
+    }
+    if (n % 256 == 0 && std::chrono::steady_clock::now() - debut >= KTranche) return true;
+  }
 }
 
 TTremalinListe::TCacheRechercheColonne& TClavierListe::CacheColonne(const TAbstractInfoColonne& AColonne, int32_t ACol) {
@@ -552,21 +694,57 @@ TTremalinListe::TCacheRechercheColonne& TClavierListe::CacheColonne(const TAbstr
   c.Niveaux.assign(n, 0);
   c.Details.assign(n, 1);
   c.Lus.assign(n, 0);
-  if (c.GenreDeclare != dwDefault) return c;
-  c.Cellules.resize(n);
-  // The kind is not declared: every cell is described, to find the column's kind.
-  for (int32_t y = G.FFixedRows; y < G.FRowCount; ++y) {
-    (void)CelluleLue(c, ACol, y);
-    LireNiveau(c, y);
-  }
-  for (int32_t y = G.FFixedRows; y < G.FRowCount; ++y) {
-    const size_t k = static_cast<size_t>(y);
-    if (G.GetRowHeights(y) == 0 || (c.Niveaux[k] != 0 && !c.Details[k])) continue;
-    c.Tous.push_back(&c.Cellules[k]);
-    TPeintreCellules::CompterGenre(c.CompteTous, c.Cellules[k].Genre, c.Cellules[k].TexteVide);
-  }
-  c.TousInverses.assign(c.Tous.rbegin(), c.Tous.rend());
   return c;
+}
+
+namespace {
+size_t OctetsCellule(const TCandidatParseur& AC) {
+  size_t n = sizeof(AC);
+  constexpr size_t KCourt = 15 / sizeof(char16_t);  // held in the string itself
+  if (AC.Texte.capacity() > KCourt) n += (AC.Texte.capacity() + 1) * sizeof(char16_t);
+  if (AC.Suffixe.capacity() > KCourt) n += (AC.Suffixe.capacity() + 1) * sizeof(char16_t);
+  return n;
+}
+}  // namespace
+
+size_t TTremalinListe::TCacheRechercheColonne::Octets() const {
+  size_t n = IndexCellules.Octets() + Niveaux.capacity() * sizeof(int32_t) + Details.capacity() + Lus.capacity() +
+             (Tous.capacity() + TousInverses.capacity()) * sizeof(void*) + Parcours.Lignes.capacity() * sizeof(int32_t);
+  for (const TCandidatParseur& c : Cellules) n += OctetsCellule(c);
+  n += (Cellules.capacity() - Cellules.size()) * sizeof(TCandidatParseur);
+  for (const TCandidatParseur& c : BlocLecture) n += OctetsCellule(c);
+  for (const auto& b : BlocsLus)
+    if (b)
+      for (size_t i = 0; i < KBlocRecherche; ++i) n += OctetsCellule(b[i]);
+  // A node of the map: its pair and two pointers.
+  for (const auto& [ligne, c] : Decrits) n += OctetsCellule(c) + sizeof(ligne) + 2 * sizeof(void*);
+  return n;
+}
+
+void TClavierListe::DecrireTout(TTremalinListe::TCacheRechercheColonne& ACache, int32_t ACol) {
+  if (!ACache.Cellules.empty() || ACache.GenreDeclare != dwDefault) return;
+  // The kind is not declared: every cell is described, to find the column's kind.
+  ACache.Cellules.resize(ACache.Lus.size());
+  for (int32_t y = G.FFixedRows; y < static_cast<int32_t>(ACache.Lus.size()); ++y) {
+    // The cells the index's searches described are not described again.
+    const auto d = ACache.Decrits.find(y);
+    if (d != ACache.Decrits.end()) {
+      ACache.Cellules[static_cast<size_t>(y)] = d->second;
+      ACache.Lus[static_cast<size_t>(y)] |= 1;
+    }
+    (void)CelluleLue(ACache, ACol, y);
+    LireNiveau(ACache, y);
+  }
+  ACache.Decrits.clear();
+  ACache.CompteTous = {};
+  for (int32_t y = G.FFixedRows; y < static_cast<int32_t>(ACache.Lus.size()); ++y) {
+    const size_t k = static_cast<size_t>(y);
+    if (G.GetRowHeights(y) == 0 || (ACache.Niveaux[k] != 0 && !ACache.Details[k])) continue;
+    ACache.Tous.push_back(&ACache.Cellules[k]);
+    TPeintreCellules::CompterGenre(ACache.CompteTous, ACache.Cellules[k].Genre, ACache.Cellules[k].TexteVide);
+  }
+  ACache.TousInverses.assign(ACache.Tous.rbegin(), ACache.Tous.rend());
+  ACache.CompteComplet = true;
 }
 
 void TClavierListe::Caractere(uint32_t& AKey) {

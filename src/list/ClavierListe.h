@@ -23,6 +23,11 @@ class TClavierListe {
   // sorted for the column's index; false when there is nothing left to read (the column read to
   // its end, or changed since the keystroke).
   [[nodiscard]] bool LireEnAvance();
+  // The reading ahead of the searched column's index for the next keys, started when it is not
+  // under way or done for the grid's rows and anchor (the grid took the focus, or was repainted).
+  void PreparerLecture();
+  // The cells of the index's searches kept for the next keystrokes.
+  static constexpr size_t KDecritsGardes = 16384;
 
  private:
   bool GroupeCourant(TypeInfoCumul& ACumul);
@@ -31,6 +36,9 @@ class TClavierListe {
   // In a tree, the rows searched from an anchor row: its siblings (a selectable group, a detail
   // row), or a group's own children; AGroupee and the level of the candidates.
   void PlageRecherche(int32_t AAncre, int32_t& APremiere, int32_t& ADerniere, bool& AGroupee, int32_t& ANiveau);
+  // The level of those candidates: false outside a tree; AArticle, the anchor's article, and
+  // AEnfants when the range is a group's own children.
+  bool NiveauRecherche(int32_t AAncre, bool& AGroupee, int32_t& ANiveau, uint32_t& AArticle, bool& AEnfants);
   [[nodiscard]] int32_t NiveauLigne(int32_t ARow);
   // The type-ahead's cells of column AColonne (grid column ACol), described again when stale.
   TTremalinListe::TCacheRechercheColonne& CacheColonne(const TAbstractInfoColonne& AColonne, int32_t ACol);
@@ -48,7 +56,22 @@ class TClavierListe {
                                                             TypeDrawCell AGenre);
   // The index made for the candidates of AGroupee and ANiveau, and read ahead.
   void PreparerIndex(TTremalinListe::TCacheRechercheColonne& ACache, bool AGroupee, int32_t ANiveau);
+  // The first selected row or cell, else the first selectable row after APremiere - 1; -1 none.
+  [[nodiscard]] int32_t AncreRecherche(int32_t ACol, int32_t APremiere);
+  // Row ARow is a candidate of the index's searches (at its level, shown).
+  [[nodiscard]] bool EstCandidatIndex(TTremalinListe::TCacheRechercheColonne& ACache, int32_t ARow);
+  // Row ARow's cell when the cache keeps it, else nullptr.
+  [[nodiscard]] const TCandidatParseur* CelluleGardee(TTremalinListe::TCacheRechercheColonne& ACache, int32_t ARow);
+  // Row ARow's cell for a search from the index: kept, or described and kept a while.
+  const TCandidatParseur& CelluleCherchee(TTremalinListe::TCacheRechercheColonne& ACache, int32_t ACol, int32_t ARow);
+  [[nodiscard]] TCandidatParseur Decrire(int32_t ACol, int32_t ARow, bool ADeclare);
+  // A column that does not declare its kind, searched where the index cannot answer: every cell
+  // described and kept.
+  void DecrireTout(TTremalinListe::TCacheRechercheColonne& ACache, int32_t ACol);
+  // The reading ahead from the first block in the search's order.
+  void DebutLecture(TTremalinListe::TCacheRechercheColonne& ACache);
   friend class TCandidatsColonne;
+  friend class TCellulesBlocLu;
   friend class TCellulesGrille;
 
   TTremalinListe& G;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "platform/rtl/Assertion.h"
 
@@ -68,11 +69,17 @@ void TIndexRechercheColonne::IndexerBloc(size_t AB, int32_t APremiere, int32_t A
   std::stable_sort(b.ParValeur.begin(), b.ParValeur.end(),
                    [&](uint16_t x, uint16_t y) { return cellules[x]->Valeur < cellules[y]->Valeur; });
   const size_t n = b.ParValeur.size();
+  b.ValeursTriees.resize(n);
+  for (size_t i = 0; i < n; ++i) b.ValeursTriees[i] = cellules[b.ParValeur[i]]->Valeur;
   b.MinSuite.resize(n);
   b.MaxSuite.resize(n);
   for (size_t i = n; i-- > 0;) {
     b.MinSuite[i] = i + 1 < n ? std::min(b.ParValeur[i], b.MinSuite[i + 1]) : b.ParValeur[i];
     b.MaxSuite[i] = i + 1 < n ? std::max(b.ParValeur[i], b.MaxSuite[i + 1]) : b.ParValeur[i];
+  }
+  if (!b.ParTexte.empty()) {
+    b.PremierTexte = cellules[b.ParTexte.front()]->Texte;
+    b.DernierTexte = cellules[b.ParTexte.back()]->Texte;
   }
   b.Indexe = true;
 }
@@ -92,7 +99,8 @@ size_t TIndexRechercheColonne::Octets() const {
   size_t n = FBlocs.capacity() * sizeof(TBloc);
   for (const TBloc& b : FBlocs)
     n += (b.ParTexte.capacity() + b.ParValeur.capacity() + b.MinSuite.capacity() + b.MaxSuite.capacity()) *
-         sizeof(uint16_t);
+         sizeof(uint16_t) +
+         b.ValeursTriees.capacity() * sizeof(double) + (b.PremierTexte.capacity() + b.DernierTexte.capacity()) * 2;
   return n;
 }
 
@@ -251,7 +259,7 @@ class TRechercheIndexee {
       if (s.Nombre < 0) {
         s.Nombre = 0;
         for (int32_t y = s.Debut; y <= s.Fin; ++y)
-          if (FCellules.Candidat(y)) ++s.Nombre;
+          if (FCellules.EstCandidat(y)) ++s.Nombre;
       }
       n += s.Nombre;
     }
@@ -268,42 +276,58 @@ class TRechercheIndexee {
     }
     return r;
   }
-  const std::u16string& TexteA(const TSegment& AS, size_t AI) { return Cellule(AS.Base + AS.Bloc->ParTexte[AI]).Texte; }
+  // The text at AI of the block's text order; its first and last are kept with the index.
+  const std::u16string& TexteA(const TSegment& AS, size_t AI) {
+    const TBloc& b = *AS.Bloc;
+    if (AI == 0) return b.PremierTexte;
+    if (AI + 1 == b.ParTexte.size()) return b.DernierTexte;
+    return Cellule(AS.Base + b.ParTexte[AI]).Texte;
+  }
+  // The first position of ParTexte in [ADebut, AFin) whose text fails APred (true then false along
+  // the order). The ends are tried first: in a column sorted on itself, most blocks lie wholly on
+  // one side of a text, and answer without a cell.
+  template <class TPred>
+  size_t Partition(const TSegment& AS, size_t ADebut, size_t AFin, TPred APred) {
+    if (ADebut >= AFin || !APred(TexteA(AS, ADebut))) return ADebut;
+    if (APred(TexteA(AS, AFin - 1))) return AFin;
+    size_t bas = ADebut + 1, haut = AFin - 1;
+    while (bas < haut) {
+      const size_t milieu = bas + (haut - bas) / 2;
+      if (APred(TexteA(AS, milieu)))
+        bas = milieu + 1;
+      else
+        haut = milieu;
+    }
+    return bas;
+  }
 
+  // The run of ParTexte whose texts begin with the first AN characters of AModele (all of it
+  // without AN).
+  std::pair<size_t, size_t> Prefixe(const TSegment& AS, const std::u16string& AModele,
+                                    size_t AN = std::u16string::npos) {
+    const size_t n = AS.Bloc->ParTexte.size();
+    const std::u16string p = AModele.substr(0, AN);
+    const size_t debut = Partition(AS, 0, n, [&](const std::u16string& T) { return T < p; });
+    const size_t fin =
+        Partition(AS, debut, n, [&](const std::u16string& T) { return T.compare(0, p.size(), p) == 0; });
+    return {debut, fin};
+  }
   // The run of ParTexte whose texts begin with the searched text.
   void PlageCommencant(const TSegment& AS, size_t& ADebut, size_t& AFin) {
-    const std::vector<uint16_t>& t = AS.Bloc->ParTexte;
-    const std::u16string& q = *FCherche;
-    ADebut = static_cast<size_t>(std::partition_point(t.begin(), t.end(), [&](uint16_t o) {
-                                   return Cellule(AS.Base + o).Texte < q;
-                                 }) - t.begin());
-    const auto debut = t.begin() + static_cast<ptrdiff_t>(ADebut);
-    AFin = static_cast<size_t>(std::partition_point(debut, t.end(), [&](uint16_t o) {
-                                 return Cellule(AS.Base + o).Texte.compare(0, q.size(), q) == 0;
-                               }) - t.begin());
-  }
-  // The run of ParTexte whose texts begin with the first AN characters of AModele, around AI.
-  std::pair<size_t, size_t> Prefixe(const TSegment& AS, const std::u16string& AModele, size_t AN) {
-    const std::vector<uint16_t>& t = AS.Bloc->ParTexte;
-    const std::u16string p = AModele.substr(0, AN);
-    const auto debut =
-        std::partition_point(t.begin(), t.end(), [&](uint16_t o) { return Cellule(AS.Base + o).Texte < p; });
-    const auto fin = std::partition_point(debut, t.end(), [&](uint16_t o) {
-      return Cellule(AS.Base + o).Texte.compare(0, p.size(), p) == 0;
-    });
-    return {static_cast<size_t>(debut - t.begin()), static_cast<size_t>(fin - t.begin())};
+    std::tie(ADebut, AFin) = Prefixe(AS, *FCherche);
   }
 
-  // A segment walked row by row from its first row in order to AFin excluded (-1: to its end).
-  void ResumeParcours(TSegment& AS, TResume& AR, int32_t AFin = -1) {
+  // A segment walked row by row from its first row in order, to its first text that begins with the
+  // searched one.
+  void ResumeParcours(TSegment& AS, TResume& AR) {
     int64_t vus = 0;
     int32_t y = Depart(AS);
-    for (; Dedans(AS, y) && y != AFin; y += Pas()) {
+    for (; Dedans(AS, y); y += Pas()) {
       const TCandidatParseur* c = FCellules.Candidat(y);
       if (!c) continue;
       ++vus;
       const TComparaison k = Comparer(c->Texte, *FCherche);
-      if (k.Genre == TComparaison::Commence && AFin < 0) {
+      if (k.Genre == TComparaison::Commence) {
         AR.Commence = y;
         Vus(AS, vus, false);
         return;
@@ -320,7 +344,7 @@ class TRechercheIndexee {
       if (k.Avant && AR.PremierAvant < 0) AR.PremierAvant = y;
       AR.Dernier = y;
     }
-    if (!AS.Bloc) Vus(AS, vus, !Dedans(AS, y));
+    Vus(AS, vus, true);
   }
 
   // An indexed block: its first text that begins with the searched one, else its best difference
@@ -331,8 +355,9 @@ class TRechercheIndexee {
     size_t debut = 0, fin = 0;
     PlageCommencant(AS, debut, fin);
     if (fin > debut) {
+      // A text that begins with the searched one outweighs any difference: the rows before it are
+      // not compared.
       AR.Commence = PremiereDe(AS, t, debut, fin);
-      ResumeParcours(AS, AR, AR.Commence);
       return;
     }
     // A neighbour of where the searched text would sort: its difference, and the run sharing it.
@@ -358,9 +383,8 @@ class TRechercheIndexee {
       const std::u16string& x = TexteA(AS, i - 1);
       if (noter(x, avant)) break;
       // Skip every text equal to this one.
-      const auto fin = t.begin() + static_cast<ptrdiff_t>(i - 1);
-      i = static_cast<size_t>(
-          std::partition_point(t.begin(), fin, [&](uint16_t o) { return Cellule(AS.Base + o).Texte < x; }) - t.begin());
+      const std::u16string egal = x;
+      i = Partition(AS, 0, i - 1, [&](const std::u16string& T) { return T < egal; });
     }
     if (!apres.Trouve && !avant.Trouve) return;
     AR.Ordre = true;
@@ -411,6 +435,11 @@ class TRechercheIndexee {
         dist = r.Distance;
       }
     }
+    if (commence >= 0) {
+      // The parser keeps the row that begins with the searched text over the closest one before it.
+      ARetenues.push_back({apStartsWith, 4, commence, 0, 0, false, Cellule(commence).Genre});
+      return;
+    }
     if (ordre) {
       // The first row whose character is after at the best difference is kept; without one, the last.
       int32_t ligne = -1;
@@ -430,7 +459,6 @@ class TRechercheIndexee {
       const TComparaison k = Comparer(c.Texte, *FCherche);
       ARetenues.push_back({apOrd, 4, ligne, k.Distance, k.Profondeur, k.Avant, c.Genre});
     }
-    if (commence >= 0) ARetenues.push_back({apStartsWith, 4, commence, 0, 0, false, Cellule(commence).Genre});
   }
 
   // The first row in order whose text begins with the searched one.
@@ -460,10 +488,8 @@ class TRechercheIndexee {
   int32_t PremiereAuMoins(double AValeur) {
     for (TSegment& s : FSegments) {
       if (s.Bloc && s.Bloc->Valeurs) {
-        const std::vector<uint16_t>& v = s.Bloc->ParValeur;
-        const size_t i = static_cast<size_t>(std::partition_point(v.begin(), v.end(), [&](uint16_t o) {
-                                               return Cellule(s.Base + o).Valeur < AValeur;
-                                             }) - v.begin());
+        const std::vector<double>& v = s.Bloc->ValeursTriees;
+        const size_t i = static_cast<size_t>(std::lower_bound(v.begin(), v.end(), AValeur) - v.begin());
         if (i < v.size()) return s.Base + (FDescendant ? s.Bloc->MaxSuite[i] : s.Bloc->MinSuite[i]);
         continue;
       }

@@ -4,7 +4,9 @@
 // parser finds by walking the rows in their order with a few binary searches a block, instead of
 // comparing every row before the one it designates: at a million rows a far jump stays a fraction
 // of a frame. Blocks not indexed yet, or cut by the searched range, are walked as the parser walks.
-// Cost: 2 bytes a row for the text order, 6 more for the value order (value and date columns).
+// The index keeps the candidates' order and values, not their cells: a search asks the column again
+// for the few cells it compares. Cost: 2 bytes a row for the text order, 14 more for the value
+// order and the values (value and date columns).
 
 #include <cstdint>
 #include <optional>
@@ -19,6 +21,8 @@ class TCellulesRecherche {
   virtual ~TCellulesRecherche() = default;
   // Row ARow's cell when the row is one of the search's candidates, else nullptr (may describe it).
   [[nodiscard]] virtual const TCandidatParseur* Candidat(int32_t ARow) = 0;
+  // Row ARow is one of the search's candidates (without asking for its cell when the column knows).
+  [[nodiscard]] virtual bool EstCandidat(int32_t ARow) { return Candidat(ARow) != nullptr; }
 };
 
 class TIndexRechercheColonne {
@@ -50,6 +54,8 @@ class TIndexRechercheColonne {
     int32_t Premiere = 0, Derniere = -1;  // the rows indexed
     std::vector<uint16_t> ParTexte;       // the candidates' offsets in the block, by text then row
     std::vector<uint16_t> ParValeur;      // those whose value compares, by value then row
+    std::vector<double> ValeursTriees;    // their values, in that order
+    std::u16string PremierTexte, DernierTexte;  // the first and last texts of ParTexte
     std::vector<uint16_t> MinSuite, MaxSuite;  // the smallest and largest offsets of ParValeur[i..]
   };
   friend class TRechercheIndexee;

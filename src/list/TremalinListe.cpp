@@ -408,9 +408,20 @@ void TTremalinListe::DemarrerLectureAvanceRecherche() {
     // A block of rows takes a few milliseconds: the next key waits at most that long.
     FTimerLectureRecherche->SetInterval(4);
     FTimerLectureRecherche->OnTimer = [this] {
-      if (!TClavierListe(*this).LireEnAvance()) FTimerLectureRecherche->SetEnabled(false);
+      if (!TClavierListe(*this).LireEnAvance()) {
+        FTimerLectureRecherche->SetEnabled(false);
+        // Done, or what it read went stale (the rows, their order or heights changed): a focused
+        // grid reads again what the next keys search.
+        if (Focused()) TClavierListe(*this).PreparerLecture();
+        return;
+      }
+      // The next slice 1 ms after this one ends: the paint, the input and the other timers have
+      // their turn between two slices.
+      FTimerLectureRecherche->SetInterval(1);
+      FTimerLectureRecherche->SetEnabled(true);
     };
   }
+  FTimerLectureRecherche->SetInterval(4);
   FTimerLectureRecherche->SetEnabled(true);
 }
 
@@ -480,7 +491,12 @@ TCanvas& TTremalinListe::GetCanvasPeinture() {
   return TPeintureListe(*this).CanvasBitmap();
 }
 
-void TTremalinListe::Paint() { TPeintureListe(*this).Peindre(); }
+void TTremalinListe::Paint() {
+  TPeintureListe(*this).Peindre();
+  // The rows, their order, heights or the searched level may have changed: the type-ahead's index
+  // is read again for the next keys while the focused grid waits.
+  if (Focused() && !LectureAvanceRechercheActive()) TClavierListe(*this).PreparerLecture();
+}
 
 void TTremalinListe::KeyDown(uint16_t& AKey, TShiftState AShift) {
   if (AKey == VK_ESCAPE && FGlisser->EnCours()) {
@@ -545,6 +561,10 @@ intptr_t TTremalinListe::TouchesVoulues() const { return DLGC_WANTARROWS; }
 void TTremalinListe::WndProc(TMessage& AMessage) {
   TCustomControl::WndProc(AMessage);
   if (AMessage.Msg == WM_SETFOCUS || AMessage.Msg == WM_KILLFOCUS) Invalidate();
+  // The focused grid reads its searched column ahead while the program waits, so that keys typed
+  // back to back find their rows from the column's index; without the focus it reads nothing.
+  if (AMessage.Msg == WM_SETFOCUS) TClavierListe(*this).PreparerLecture();
+  if (AMessage.Msg == WM_KILLFOCUS && FTimerLectureRecherche) FTimerLectureRecherche->SetEnabled(false);
   // The hint is composed in every state of the grid; only the panel's cell hint waits for the end of
   // a sizing or moving gesture (ComposerHintGrille). A row being dragged shows the drag's picture, no
   // hint.

@@ -341,9 +341,12 @@ class TTremalinListe : public TCustomControl,
   // The rows or the display order may have changed without a change of the data (a re-sort): what
   // the grid keeps of its cells between paints (the type-ahead's column) is read again.
   void DonneesChangees() { ++FGenerationDonnees; }
-  // The type-ahead search's column: one parser candidate per grid row, with its grouping level,
-  // kept while the data, the order and the row heights stay as they were. A column of a declared
-  // kind has its rows described as the searches reach them (Lus), the others all at once.
+  // The type-ahead search's column: its rows' grouping levels, and the index of its cells, kept
+  // while the data, the order and the row heights stay as they were. The index is read ahead while
+  // the grid has the focus and the program waits (the kind of a column that does not declare it is
+  // found by that reading); a search answered from it asks again for the few cells it compares. A
+  // search that cannot use it keeps the cells it describes: a declared kind's as the search reaches
+  // them (Lus), the others all at once.
   struct TCacheRechercheColonne {
     const TAbstractInfoColonne* Colonne = nullptr;
     uint64_t Generation = 0, GenerationHauteurs = 0;
@@ -355,9 +358,21 @@ class TTremalinListe : public TCustomControl,
     // the search first reaches one of its rows.
     static constexpr size_t KBlocRecherche = 4096;
     std::vector<std::unique_ptr<TCandidatParseur[]>> BlocsLus;
-    // The next row the reading ahead of a declared kind's cells describes (between keystrokes, one
-    // block at a time), in the search's order.
+    // The next row the reading ahead describes (while the program waits, a few ms at a time): the
+    // blocks in the search's order, the rows of a block upwards; LectureFinie once past the last.
     int32_t ProchaineLectureAvance = -1;
+    bool LectureFinie = false;
+    // The anchor row the reading was prepared for (its level is the index's).
+    int32_t AncreLecture = -1;
+    // The block being read, described for its sorting and then let go.
+    std::vector<TCandidatParseur> BlocLecture;
+    // The kinds of the candidates of a search over every row, counted by the reading so far.
+    std::array<int32_t, KNombreTypeDrawCell> CompteLecture{};
+    // CompteTous counts every row (the reading went through them, or they are all described).
+    bool CompteComplet = false;
+    // The cells a search from the index described, by row, for the next keystrokes; let go when
+    // they grow past a few thousand.
+    std::unordered_map<int32_t, TCandidatParseur> Decrits;
     // A declared kind's searched rows in the order they are tried, kept for the next keystrokes of
     // the same range: its first and last rows, level and order, and the next row to look at.
     struct TParcours {
@@ -383,11 +398,14 @@ class TTremalinListe : public TCustomControl,
     // rows), in both orders, and the count of their kinds.
     std::vector<const TCandidatParseur*> Tous, TousInverses;
     std::array<int32_t, KNombreTypeDrawCell> CompteTous{};
+    [[nodiscard]] size_t Octets() const;
   };
   // Number of cells the type-ahead search described since the grid was made.
   int64_t CellulesRecherchees() const { return FCellulesRecherchees; }
-  // The bytes the type-ahead's index of its column takes, and the rows it covers.
+  // The bytes the type-ahead's index of its column takes, and all that the type-ahead keeps of its
+  // column (the index, the rows' levels, the cells kept).
   [[nodiscard]] size_t OctetsIndexRecherche() const { return FCacheRecherche.IndexCellules.Octets(); }
+  [[nodiscard]] size_t OctetsRecherche() const { return FCacheRecherche.Octets(); }
   uint8_t EtatRecherche() const { return FEtatRecherche; }
   const TResultatRecherche& DernierResultatRecherche() const { return FDernierResultatRecherche; }
   void ArreterRecherche();

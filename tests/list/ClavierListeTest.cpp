@@ -413,8 +413,11 @@ TEST_P(GenreDeclare, TrouveLaMemeLigneQueLaDescriptionEntiere) {
       cas.Nombres ? std::vector<const char*>{"0", "5", "120", "125", "290", "300", "355", "44,5", "9999", "-3", "a", "1 000"}
                   : std::vector<const char*>{"a", "a1", "a13", "a2", "a6", "a7", "a99", "b", "moz", "0", "a5z", "A3"};
   auto chercher = [&](const char* ATexte, TypeDrawCell AGenre) {
-    cherchee->GenreCellules = AGenre;
     E.Pilote.Avancer(3000);  // the last typed text forgotten
+    // The kind (or the rows) changes just before the key: the focused grid has not read the column
+    // ahead, the key describes what it needs itself (a column without its kind: every cell).
+    cherchee->GenreCellules = AGenre;
+    Grille->DonneesChangees();
     Grille->SelectionnerLigne({0, 1});
     const int64_t avant = Grille->CellulesRecherchees();
     E.Pilote.Taper(ATexte);
@@ -432,7 +435,7 @@ TEST_P(GenreDeclare, TrouveLaMemeLigneQueLaDescriptionEntiere) {
   }
   // A match in the first rows: those rows only.
   if (!cas.Descendant) {
-    const auto [rangs, methode, decrites] = chercher(cas.Nombres ? "5" : "a1", genre);
+    const auto [rangs, methode, decrites] = chercher(cas.Nombres ? "10" : "a1", genre);
     EXPECT_EQ(rangs.size(), 1u);
     EXPECT_LE(decrites, 3);
   }

@@ -104,19 +104,26 @@ TEST_F(EcranListeTest, TypeAheadReadsANumberWrittenWithTheRegionalThousandsSepar
   EXPECT_EQ(Table.Lire(ArticleSelectionne()).Nom, "Leroy");
 }
 
-// Type-ahead describes the searched column once and keeps it: the next keystrokes, and the next
-// searches, read what it kept until the data, the order or the row heights change.
+// Type-ahead describes the searched column once and keeps its index: the next keystrokes, and the
+// next searches, compare a few of its cells again (at most one a row here) until the data, the
+// order or the row heights change.
 TEST_F(EcranListeTest, TypeAheadDescribesItsColumnOnceForManyKeystrokes) {
   L->Liste().SetFocus();
   const int64_t avant = L->Liste().CellulesRecherchees();
+  // The column described AN times since the start, and a few of its cells compared again.
+  auto decriteFois = [&](int64_t AN) {
+    const int64_t n = L->Liste().CellulesRecherchees() - avant;
+    EXPECT_GE(n, AN * Lignes());
+    EXPECT_LE(n, 2 * AN * Lignes());
+  };
   E.Pilote.Taper("mar");
   E.Pilote.JusquAuRepos();
   EXPECT_EQ(Table.Lire(ArticleSelectionne()).Nom, "Martin");
-  EXPECT_EQ(L->Liste().CellulesRecherchees() - avant, Lignes());  // one cell a row, once
+  decriteFois(1);
   E.Pilote.Avancer(3000);  // the typed text is forgotten
   E.Pilote.Taper("pe");
   EXPECT_EQ(Table.Lire(ArticleSelectionne()).Nom, "Petit");
-  EXPECT_EQ(L->Liste().CellulesRecherchees() - avant, Lignes());
+  decriteFois(1);
   // A change of the data: the column is described again at the next keystroke.
   E.Pilote.Avancer(3000);
   TypeClient d = Table.Lire(Numeros[0]);
@@ -126,7 +133,7 @@ TEST_F(EcranListeTest, TypeAheadDescribesItsColumnOnceForManyKeystrokes) {
   E.Pilote.JusquAuRepos();
   E.Pilote.Taper("al");
   EXPECT_EQ(Table.Lire(ArticleSelectionne()).Nom, "Albert");
-  EXPECT_EQ(L->Liste().CellulesRecherchees() - avant, 2 * Lignes());
+  decriteFois(2);
   // A re-sort through the list's title: again.
   const TRect titre = L->Liste().CellRect(1, 0);
   E.Pilote.Cliquer(TEcranVirtuel::Ecran(L->Liste(), titre.Left + 10, titre.Top + 5));
@@ -134,7 +141,7 @@ TEST_F(EcranListeTest, TypeAheadDescribesItsColumnOnceForManyKeystrokes) {
   E.Pilote.Avancer(3000);
   L->Liste().SetFocus();
   E.Pilote.Taper("1");
-  EXPECT_EQ(L->Liste().CellulesRecherchees() - avant, 3 * Lignes());
+  decriteFois(3);
 }
 
 TEST_F(EcranListeTest, TheListReadsTheTableOnlyWhenItPaintsAndOnlyForTheRowsItShows) {

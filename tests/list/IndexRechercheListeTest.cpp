@@ -1,7 +1,8 @@
 // The type-ahead's column index designates the row the parser designates walking the rows in their
 // order, whether its blocks are all sorted, none, or some: a table of named columns (texts over
-// several blocks, equal texts, ties either side, numbers in the French format, dates, a grouped
-// range cut inside blocks, both orders), each typed with its texts.
+// several blocks, texts already in their order, blocks of one text, equal texts, ties either side,
+// numbers in the French format, dates, a grouped range cut inside blocks, both orders), each typed
+// with its texts.
 
 #include "list/IndexRechercheListe.h"
 
@@ -115,6 +116,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TCas{"TextPrefixesOverSeveralBlocks", dwTexte, Textes(Client), Tous, 1, KLignes, false, KClients},
         TCas{"TextPrefixesInTheDescendingOrder", dwTexte, Textes(Client), Tous, 1, KLignes, true, KClients},
+        TCas{"TextsInTheirOwnOrder", dwTexte, Textes([](int32_t R) { return "Client " + std::to_string(R); }), Tous,
+             1, KLignes, false, KClients},
+        TCas{"TextsInTheirOwnOrderDescending", dwTexte, Textes([](int32_t R) { return "Client " + std::to_string(R); }),
+             Tous, 1, KLignes, true, KClients},
+        TCas{"BlocksOfOneText", dwTexte, Textes([](int32_t R) { return std::string(KNoms[R / 3000 % 4]); }), Tous, 1,
+             KLignes, false, KTapesNoms},
         TCas{"EqualTextsAndTiesEitherSide", dwTexte, Textes(Nom), Tous, 1, KLignes, false, KTapesNoms},
         TCas{"EqualTextsDescending", dwTexte, Textes(Nom), Tous, 1, KLignes, true, KTapesNoms},
         TCas{"AGroupedRangeCutInsideBlocks", dwTexte, Textes(Nom), [](int32_t R) { return R % 3 == 0; }, 3000, 9000,

@@ -9,12 +9,15 @@
 
 #include "forms/EnvironnementFormes.h"
 #include "list/EcranClientsTest.h"
+#include "platform/ui/StdCtrls.h"
 
 namespace {
 
 class RechercheClavierAvanceTest : public FormesTest {
  protected:
   static constexpr int KClients = 3000;
+  // What the binary searches of a few keystrokes compare, at most: a few dozen cells a key.
+  static constexpr int64_t KComparees = 150;
   void SetUp() override {
     FormesTest::SetUp();
     Principale->SetBounds(100, 100, 420, 320);
@@ -46,16 +49,17 @@ TEST_F(RechercheClavierAvanceTest, TheRowsPastTheFirstMatchAreReadWhileTheProgra
   E.Pilote.JusquAuRepos();
   EXPECT_EQ(Decrites(), KClients);
   EXPECT_FALSE(L->Liste().LectureAvanceRechercheActive());
-  // The typed text forgotten, an amount far down costs no description, and is found.
+  // The typed text forgotten, an amount far down is found from the sorted values: the few cells
+  // the keys compare as texts are described again.
   E.Pilote.Avancer(3000);
   E.Pilote.Taper("29980");
-  EXPECT_EQ(Decrites(), KClients);
+  EXPECT_LE(Decrites(), KClients + KComparees);
   const std::vector<uint32_t> declaree = Selection();
   ASSERT_EQ(declaree.size(), 1u);
   EXPECT_EQ(L->Liste().DernierResultatRecherche().Methode, apValeur);
-  // The same row as the whole column's description.
-  Montant->GenreCellules = dwDefault;
+  // The same row as the whole column's description (the kind changes just before the key).
   E.Pilote.Avancer(3000);
+  Montant->GenreCellules = dwDefault;
   L->Liste().SelectionnerLigne({0, 1});
   E.Pilote.Taper("29980");
   EXPECT_EQ(Selection(), declaree);
@@ -76,22 +80,26 @@ TEST_F(RechercheClavierAvanceTest, ANameFarDownIsFoundInTheSortedColumnAsTheWhol
   // The column's texts are sorted: 2 bytes a row.
   EXPECT_GE(L->Liste().OctetsIndexRecherche(), 2u * KClients);
   E.Pilote.Avancer(3000);
-  // An exact name, a prefix, and a typing mistake that finds the closest name: no cell described
-  // again, and the rows and ways of matching of the whole column's description.
+  // An exact name, a prefix, and a typing mistake that finds the closest name: only the cells the
+  // binary searches compare are described again, and the rows and ways of matching are those of
+  // the whole column's description.
   const std::vector<const char*> tapes = {"c2987", "c29", "c2x"};
   std::vector<std::vector<uint32_t>> lignes;
   std::vector<TypeMethodeParseur> methodes;
   for (const char* tape : tapes) {
     L->Liste().SelectionnerLigne({0, 1});
+    const int64_t avant = Decrites();
     E.Pilote.Taper(tape);
-    EXPECT_EQ(Decrites(), KClients) << tape;
+    EXPECT_LE(Decrites() - avant, KComparees) << tape;
     lignes.push_back(Selection());
     methodes.push_back(L->Liste().DernierResultatRecherche().Methode);
     E.Pilote.Avancer(3000);
   }
   EXPECT_EQ(methodes, (std::vector<TypeMethodeParseur>{apStartsWith, apStartsWith, apOrd}));
-  nom->GenreCellules = dwDefault;
   for (size_t k = 0; k < tapes.size(); ++k) {
+    // The kind changes (or the rows) just before the key: the column is described whole.
+    nom->GenreCellules = dwDefault;
+    L->Liste().DonneesChangees();
     L->Liste().SelectionnerLigne({0, 1});
     E.Pilote.Taper(tapes[k]);
     EXPECT_EQ(Selection(), lignes[k]) << tapes[k];
@@ -106,12 +114,135 @@ TEST_F(RechercheClavierAvanceTest, TheReadingAheadStopsWhenTheSortChanges) {
   ASSERT_TRUE(L->Liste().LectureAvanceRechercheActive());
   const int64_t avant = Decrites();
   ASSERT_LE(avant, 2);
-  // The sort changes before the program waits: the kept cells are stale, nothing more is read.
+  // The sort changes before the program waits: the kept cells are stale, nothing more is read of
+  // the amounts; the focused grid reads the names, once.
   L->SetNomColonneTri(1, "Nom");
   E.Pilote.Avancer(200);
   E.Pilote.JusquAuRepos();
+  EXPECT_EQ(Decrites(), avant + KClients);
+  EXPECT_FALSE(L->Liste().LectureAvanceRechercheActive());
+}
+
+// The focused grid reads its searched column while the program waits: keys typed back to back
+// then find their rows from the column's index, describing only the cells it compares, and the
+// rows the whole description finds. A column that does not declare its kind has it found by the
+// same reading.
+class LectureAvanceFocusTest : public FormesTest {
+ protected:
+  static constexpr int KClients = 20000;  // five blocks of rows
+  static constexpr int64_t KComparees = 400;
+  void SetUp() override {
+    FormesTest::SetUp();
+    Principale->SetBounds(100, 100, 420, 320);
+    std::vector<TypeClient> clients;
+    for (int i = 1; i <= KClients; ++i) clients.push_back(Client("c" + std::to_string(i), 10 * i, "Lyon"));
+    L = PoserEcranClients(Principale, 390, Table, clients);
+    L->SetNomColonneTri(1, "Nom");
+    Nom = L->Liste().Colonnes().InfoColonneParNom("Nom");
+    ASSERT_NE(Nom, nullptr);
+    E.Pilote.JusquAuRepos();
+  }
+  int64_t Decrites() { return L->Liste().CellulesRecherchees(); }
+  std::vector<uint32_t> Selection() { return L->Liste().LignesSelectionnees().EnTableauCopie(); }
+  // The texts typed back to back, the rows found and the way of matching.
+  std::pair<std::vector<uint32_t>, TypeMethodeParseur> Taper(const std::string& ATexte) {
+    for (size_t k = 0; k < ATexte.size(); ++k) E.Pilote.Taper(ATexte.substr(k, 1));
+    std::pair r{Selection(), L->Liste().DernierResultatRecherche().Methode};
+    E.Pilote.Avancer(3000);  // the typed text forgotten
+    L->Liste().SelectionnerLigne({0, 1});
+    return r;
+  }
+  // What the whole column's description finds: the rows change just before the key.
+  std::pair<std::vector<uint32_t>, TypeMethodeParseur> TaperSansLecture(const std::string& ATexte) {
+    L->Liste().DonneesChangees();
+    E.Pilote.Taper(ATexte);
+    std::pair r{Selection(), L->Liste().DernierResultatRecherche().Methode};
+    E.Pilote.Avancer(3000);
+    L->Liste().SelectionnerLigne({0, 1});
+    return r;
+  }
+  TTableClients Table;
+  TVrSkinListe* L = nullptr;
+  TAbstractInfoColonne* Nom = nullptr;
+};
+
+TEST_F(LectureAvanceFocusTest, KeysTypedBackToBackAfterAPauseOnTheFocusedGridDescribeOnlyTheCellsTheyCompare) {
+  const std::vector<std::string> tapes = {"c19987", "c7", "c19x", "d"};
+  TEdit* autre = new TEdit(Principale);
+  autre->SetParent(Principale);
+  autre->SetBounds(0, 0, 50, 20);
+  for (TypeDrawCell genre : {dwTexte, dwDefault}) {
+    SCOPED_TRACE(genre == dwTexte ? "declared" : "undeclared");
+    Nom->GenreCellules = genre;
+    // The grid takes the focus.
+    autre->SetFocus();
+    L->Liste().SetFocus();
+    E.Pilote.JusquAuRepos();
+    // The grid has the focus and the program waits: the column is read once, then no more.
+    E.Pilote.Avancer(2000);
+    EXPECT_FALSE(L->Liste().LectureAvanceRechercheActive());
+    std::vector<std::pair<std::vector<uint32_t>, TypeMethodeParseur>> trouves;
+    for (const std::string& t : tapes) {
+      const int64_t avant = Decrites();
+      trouves.push_back(Taper(t));
+      EXPECT_LE(Decrites() - avant, KComparees) << t;
+      EXPECT_EQ(trouves.back().first.size(), 1u) << t;
+    }
+    // The index keeps the rows' order, not their cells.
+    EXPECT_LT(L->Liste().OctetsRecherche(), 40u * KClients);
+    for (size_t k = 0; k < tapes.size(); ++k) EXPECT_EQ(TaperSansLecture(tapes[k]), trouves[k]) << tapes[k];
+    E.Pilote.Avancer(2000);
+  }
+}
+
+TEST_F(LectureAvanceFocusTest, TheFirstKeyOnAColumnWithoutItsKindAfterAPauseDoesNotDescribeTheColumn) {
+  L->Liste().SetFocus();
+  E.Pilote.JusquAuRepos();
+  E.Pilote.Avancer(2000);
+  const int64_t lues = Decrites();
+  EXPECT_EQ(lues, KClients);  // read once while the program waited
+  E.Pilote.Taper("c1");
+  EXPECT_LE(Decrites() - lues, KComparees);
+  EXPECT_EQ(L->Liste().DernierResultatRecherche().Methode, apStartsWith);
+}
+
+TEST_F(LectureAvanceFocusTest, AFocusedGridReadsItsColumnAgainAfterItsSortChanges) {
+  Nom->GenreCellules = dwTexte;
+  L->Liste().SetFocus();
+  E.Pilote.JusquAuRepos();
+  E.Pilote.Avancer(2000);
+  ASSERT_EQ(Decrites(), KClients);
+  // The list is sorted on the amount while it has the focus: the amount's column is read.
+  L->SetNomColonneTri(1, "Montant");
+  E.Pilote.JusquAuRepos();
+  E.Pilote.Avancer(2000);
+  EXPECT_EQ(Decrites(), 2 * KClients);
+  EXPECT_FALSE(L->Liste().LectureAvanceRechercheActive());
+  const int64_t avant = Decrites();
+  E.Pilote.Taper("19980");
+  EXPECT_LE(Decrites() - avant, KComparees);
+}
+
+TEST_F(LectureAvanceFocusTest, AGridThatLosesTheFocusStopsReadingAhead) {
+  Nom->GenreCellules = dwTexte;
+  TEdit* autre = new TEdit(Principale);
+  autre->SetParent(Principale);
+  autre->SetBounds(0, 0, 50, 20);
+  L->Liste().SetFocus();
+  E.Pilote.Taper("c5");
+  ASSERT_TRUE(L->Liste().LectureAvanceRechercheActive());
+  const int64_t avant = Decrites();
+  autre->SetFocus();
+  E.Pilote.JusquAuRepos();
+  E.Pilote.Avancer(2000);
   EXPECT_EQ(Decrites(), avant);
   EXPECT_FALSE(L->Liste().LectureAvanceRechercheActive());
+  // Back on the grid, the reading goes on where it stopped, and reads every row once.
+  L->Liste().SetFocus();
+  E.Pilote.JusquAuRepos();
+  E.Pilote.Avancer(2000);
+  EXPECT_FALSE(L->Liste().LectureAvanceRechercheActive());
+  EXPECT_LE(Decrites(), KClients + avant);
 }
 
 }  // namespace
