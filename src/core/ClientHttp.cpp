@@ -286,6 +286,11 @@ void TRequeteHttp::Executer(const std::vector<uint8_t>& ADonnees, const std::str
   IPtr<IConditionFinDAttente> condition =
       CreerInterface<IConditionFinDAttente, TConditionFinDAttenteRequeteHttp>(&FNotificationEnAttente, &FInterrompue);
   for (bool termine = false; !termine;) {
+    // A loopback or LAN answer often comes sooner than a sleeping thread is woken: look for the
+    // notification a bounded number of times first (the wait service then returns at once).
+    (void)http::Guetter([&] {
+      return FNotificationEnAttente.load(std::memory_order_acquire) || FInterrompue.load(std::memory_order_relaxed);
+    });
     FAttente->Attendre(condition, 0);
     std::vector<TypeNotificationCallbackWinHttp> notifications = PrendreNotifications();
     if (notifications.empty()) {

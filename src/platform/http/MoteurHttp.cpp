@@ -396,10 +396,6 @@ std::string ProxyPour(const TConfigProxy& AConfig, const std::string& AServeur, 
 // Session
 
 namespace {
-// Looks of the I/O thread at its sockets and its queue before it sleeps (each a yield of the
-// processor): some tens of microseconds on an idle machine, about what waking the thread costs.
-constexpr int ToursGuet = 200;
-
 std::mutex GVerrouPartage;
 void VerrouillerPartage(CURL*, curl_lock_data, curl_lock_access, void*) { GVerrouPartage.lock(); }
 void DeverrouillerPartage(CURL*, curl_lock_data, void*) { GVerrouPartage.unlock(); }
@@ -1109,17 +1105,18 @@ void TSessionHttp::BoucleIo() {
     // without sleeping. Bounded by a count of looks, not by a clock.
     ajoute = ajoute && !actifs.empty();
     if (termine || ajoute) {
+      bool guet;
       {
         std::lock_guard<std::mutex> v(FVerrou);
-        FGuetCommandes = FCommandes.empty() && !FArret;
+        guet = FGuetCommandes = FCommandes.empty() && !FArret;
       }
       int evenements = 0;
-      for (int i = 0; i < ToursGuet && FGuetCommandes && evenements == 0 &&
-                      !FCommandesPostees.load(std::memory_order_acquire);
-           ++i) {
-        if (ajoute) curl_multi_poll(multi, nullptr, 0, 0, &evenements);
-        if (evenements == 0) std::this_thread::yield();
-      }
+      if (guet)
+        (void)Guetter([&] {
+          if (FCommandesPostees.load(std::memory_order_acquire)) return true;
+          if (ajoute) curl_multi_poll(multi, nullptr, 0, 0, &evenements);
+          return evenements > 0;
+        });
       std::lock_guard<std::mutex> v(FVerrou);
       FGuetCommandes = false;
       if (evenements > 0 || !FCommandes.empty()) continue;
