@@ -129,8 +129,9 @@ void DefinirConfigProxyParDefaut(const TConfigProxy& AConfig);
 std::string ProxyPour(const TConfigProxy& AConfig, const std::string& AServeur, bool AHttps);
 
 // Looks a thread takes at an event it expects soon before it sleeps, each look yielding the
-// processor (about half a microsecond when nothing else waits for it): some tens of microseconds,
-// about what waking a sleeping thread costs on an idle machine. Bounded by a count, not by a clock.
+// processor (about half a microsecond when nothing else waits for it): a hundred microseconds at
+// most, longer than a loopback answer takes, and a few times what waking a sleeping thread costs on
+// an idle machine. Bounded by a count, not by a clock.
 inline constexpr int ToursGuet = 200;
 
 // Looks at AArrive() up to ToursGuet times, yielding the processor after each look that finds
