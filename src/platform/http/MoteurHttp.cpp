@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstring>
 #include <map>
+#include <utility>
 
 #include <arpa/inet.h>
 #include <curl/curl.h>
@@ -742,6 +743,16 @@ struct TAccesTransfert {
   // The end of a transfer: its answer or its failure. Called after the handle left the multi.
   static void Terminer(TTransfertHttp* T, CURLcode ACode, uint32_t ACodeForce = 0) {
     TTransfertHttp::TEtat& E = *T->FEtat;
+    // The handle is freed once the notifications are out, while the requesting thread already makes
+    // its next request (a next send of this transfer makes a handle of its own).
+    struct THandleLibere {
+      CURL* Easy = nullptr;
+      curl_slist* Entetes = nullptr;
+      ~THandleLibere() {
+        if (Easy) curl_easy_cleanup(Easy);
+        curl_slist_free_all(Entetes);
+      }
+    } libere;
     long connexion = 0, verification = 0;
     curl_easy_getinfo(E.Easy, CURLINFO_HTTP_CONNECTCODE, &connexion);
     curl_easy_getinfo(E.Easy, CURLINFO_SSL_VERIFYRESULT, &verification);
@@ -772,6 +783,8 @@ struct TAccesTransfert {
         etape = EtapeEcriture;
       }
       E.Passer(T, EtatTransfert::etPret);
+      libere.Easy = std::exchange(E.Easy, nullptr);
+      libere.Entetes = std::exchange(E.Entetes, nullptr);
     }
     if (code) {
       T->NotifierErreur(etape, code);
