@@ -204,8 +204,10 @@ void TRequeteHttp::Rappel(uint32_t AGenre, const void* AInformation, size_t ATai
     FNotifications.push_back(std::move(n));
     if (!reveiller) return;
     FNotificationEnAttente = true;
+    // Woken under the lock: the requesting thread takes its notifications under it too, so it
+    // cannot end the request, nor let its wait service go, while this call still uses them.
+    FAttente->Reveiller();
   }
-  FAttente->Reveiller();
 }
 
 std::vector<TypeNotificationCallbackWinHttp> TRequeteHttp::PrendreNotifications() {
