@@ -565,8 +565,9 @@ TEST_F(ClientHttpTest, AnAnswerThatDoesNotComeIsAwaitedAsleepAfterABoundedLook) 
   IPtr<IAttente> a(attente);
   TRequeteHttp r(client, a, "POST", "/", true, false, "HTTP/1.1");
   attente->AuSommeil = [&] {
-    // Asleep before the server even read the request would prove nothing: wait for it.
-    srv.AttendreRequetes(1);
+    // Asleep before the server even read the request would prove nothing: wait for it (a loaded
+    // machine may take long over the handshake; the wait ends as soon as the request is in).
+    srv.AttendreRequetes(1, 120000);
     r.Interrompre();
   };
   EXPECT_LEVE(EAbort, "La requête HTTP a été interrompue.", r.Executer(std::string(2048, 'x')));
