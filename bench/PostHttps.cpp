@@ -26,8 +26,9 @@ extern char** environ;
 namespace {
 
 // Enough requests per run that curl's start and handshake, taken out by difference, leave little
-// noise in its per-request time.
-constexpr int RequetesParTour = 200;
+// noise in its per-request time: a one-request run of curl takes 13 to 21 ms on a quiet machine,
+// which over 200 requests moved curl's per-request time by up to a fifth from round to round.
+constexpr int RequetesParTour = 1000;
 
 struct TBanc {
   testpki::TAutoriteTest Ca;

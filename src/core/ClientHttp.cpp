@@ -204,8 +204,10 @@ void TRequeteHttp::Rappel(uint32_t AGenre, const void* AInformation, size_t ATai
     FNotifications.push_back(std::move(n));
     if (!reveiller) return;
     FNotificationEnAttente = true;
+    // Woken under the lock: the requesting thread takes its notifications under it too, so it
+    // cannot end the request, nor let its wait service go, while this call still uses them.
+    FAttente->Reveiller();
   }
-  FAttente->Reveiller();
 }
 
 std::vector<TypeNotificationCallbackWinHttp> TRequeteHttp::PrendreNotifications() {
@@ -286,6 +288,11 @@ void TRequeteHttp::Executer(const std::vector<uint8_t>& ADonnees, const std::str
   IPtr<IConditionFinDAttente> condition =
       CreerInterface<IConditionFinDAttente, TConditionFinDAttenteRequeteHttp>(&FNotificationEnAttente, &FInterrompue);
   for (bool termine = false; !termine;) {
+    // A loopback or LAN answer often comes sooner than a sleeping thread is woken: look for the
+    // notification a bounded number of times first (the wait service then returns at once).
+    (void)http::Guetter([&] {
+      return FNotificationEnAttente.load(std::memory_order_acquire) || FInterrompue.load(std::memory_order_relaxed);
+    });
     FAttente->Attendre(condition, 0);
     std::vector<TypeNotificationCallbackWinHttp> notifications = PrendreNotifications();
     if (notifications.empty()) {

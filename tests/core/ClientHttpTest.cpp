@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "ConfianceTest.h"
@@ -540,6 +541,38 @@ TEST_F(ClientHttpTest, InterruptOrApplicationStopEndsTheWaitAndDropsTheTransfer)
     }  // the request lets go of its transfer even while the application stops
     EXPECT_EQ(Session.Fins.load(), Session.Debuts.load());
   }
+}
+
+// A wait service that tells when its thread goes to sleep, and what to do then.
+class TAttenteDormeuse : public TAttenteBloquante {
+ public:
+  std::function<void()> AuSommeil;
+  std::atomic<int> Sommeils{0};
+
+ protected:
+  void Dormir(int64_t ADelaiMs) override {
+    if (Sommeils++ == 0 && AuSommeil) AuSommeil();
+    TAttenteBloquante::Dormir(ADelaiMs);
+  }
+};
+
+TEST_F(ClientHttpTest, AnAnswerThatDoesNotComeIsAwaitedAsleepAfterABoundedLook) {
+  // The requesting thread looks for its answer a bounded number of times, then sleeps in its wait
+  // service: a silent server costs no processor for as long as it keeps silent.
+  TServeurHttpTest srv([](const TRequeteRecue&, TReponse& r) { r.Action = TypeActionReponse::tarBloquer; }, Tls());
+  TClientHttp client(Session, "127.0.0.1", srv.Port());
+  auto* attente = new TAttenteDormeuse();
+  IPtr<IAttente> a(attente);
+  TRequeteHttp r(client, a, "POST", "/", true, false, "HTTP/1.1");
+  attente->AuSommeil = [&] {
+    // Asleep before the server even read the request would prove nothing: wait for it (a loaded
+    // machine may take long over the handshake; the wait ends as soon as the request is in).
+    srv.AttendreRequetes(1, 120000);
+    r.Interrompre();
+  };
+  EXPECT_LEVE(EAbort, "La requête HTTP a été interrompue.", r.Executer(std::string(2048, 'x')));
+  EXPECT_GE(attente->Sommeils.load(), 1);
+  EXPECT_EQ(srv.NombreRequetes(), 1u);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstring>
 #include <map>
+#include <utility>
 
 #include <arpa/inet.h>
 #include <curl/curl.h>
@@ -396,10 +397,6 @@ std::string ProxyPour(const TConfigProxy& AConfig, const std::string& AServeur, 
 // Session
 
 namespace {
-// Looks of the I/O thread at its sockets and its queue before it sleeps (each a yield of the
-// processor): some tens of microseconds on an idle machine, about what waking the thread costs.
-constexpr int ToursGuet = 200;
-
 std::mutex GVerrouPartage;
 void VerrouillerPartage(CURL*, curl_lock_data, curl_lock_access, void*) { GVerrouPartage.lock(); }
 void DeverrouillerPartage(CURL*, curl_lock_data, void*) { GVerrouPartage.unlock(); }
@@ -746,6 +743,16 @@ struct TAccesTransfert {
   // The end of a transfer: its answer or its failure. Called after the handle left the multi.
   static void Terminer(TTransfertHttp* T, CURLcode ACode, uint32_t ACodeForce = 0) {
     TTransfertHttp::TEtat& E = *T->FEtat;
+    // The handle is freed once the notifications are out, while the requesting thread already makes
+    // its next request (a next send of this transfer makes a handle of its own).
+    struct THandleLibere {
+      CURL* Easy = nullptr;
+      curl_slist* Entetes = nullptr;
+      ~THandleLibere() {
+        if (Easy) curl_easy_cleanup(Easy);
+        curl_slist_free_all(Entetes);
+      }
+    } libere;
     long connexion = 0, verification = 0;
     curl_easy_getinfo(E.Easy, CURLINFO_HTTP_CONNECTCODE, &connexion);
     curl_easy_getinfo(E.Easy, CURLINFO_SSL_VERIFYRESULT, &verification);
@@ -776,6 +783,8 @@ struct TAccesTransfert {
         etape = EtapeEcriture;
       }
       E.Passer(T, EtatTransfert::etPret);
+      libere.Easy = std::exchange(E.Easy, nullptr);
+      libere.Entetes = std::exchange(E.Entetes, nullptr);
     }
     if (code) {
       T->NotifierErreur(etape, code);
@@ -1109,17 +1118,18 @@ void TSessionHttp::BoucleIo() {
     // without sleeping. Bounded by a count of looks, not by a clock.
     ajoute = ajoute && !actifs.empty();
     if (termine || ajoute) {
+      bool guet;
       {
         std::lock_guard<std::mutex> v(FVerrou);
-        FGuetCommandes = FCommandes.empty() && !FArret;
+        guet = FGuetCommandes = FCommandes.empty() && !FArret;
       }
       int evenements = 0;
-      for (int i = 0; i < ToursGuet && FGuetCommandes && evenements == 0 &&
-                      !FCommandesPostees.load(std::memory_order_acquire);
-           ++i) {
-        if (ajoute) curl_multi_poll(multi, nullptr, 0, 0, &evenements);
-        if (evenements == 0) std::this_thread::yield();
-      }
+      if (guet)
+        (void)Guetter([&] {
+          if (FCommandesPostees.load(std::memory_order_acquire)) return true;
+          if (ajoute) curl_multi_poll(multi, nullptr, 0, 0, &evenements);
+          return evenements > 0;
+        });
       std::lock_guard<std::mutex> v(FVerrou);
       FGuetCommandes = false;
       if (evenements > 0 || !FCommandes.empty()) continue;

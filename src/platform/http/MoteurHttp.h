@@ -32,8 +32,9 @@
 //
 // Speed: a body given whole with the request is written by libcurl with the request line and
 // headers (one write for a small body); after a request goes out or a transfer ends, the I/O thread
-// looks at its sockets and its queue a bounded number of times before it sleeps, since waking a
-// sleeping thread costs more than a loopback or LAN answer.
+// looks at its sockets and its queue a bounded number of times before it sleeps (Guetter), since
+// waking a sleeping thread costs more than a loopback or LAN answer; the requesting thread looks
+// for its notification the same way before it sleeps in its wait service.
 //
 // TLS: the peer's certificate and host name are always verified, against the system's bundle plus
 // the user's and the machine's "ROOT" stores (certstore::RacinesApprouvees); nothing turns it off.
@@ -126,6 +127,23 @@ void DefinirConfigProxyParDefaut(const TConfigProxy& AConfig);
 // The proxy ("host:port") that a session configuration gives for a server, or "" for direct
 // (AccesProxyParDefaut reads the machine's default configuration).
 std::string ProxyPour(const TConfigProxy& AConfig, const std::string& AServeur, bool AHttps);
+
+// Looks a thread takes at an event it expects soon before it sleeps, each look yielding the
+// processor (about half a microsecond when nothing else waits for it): a hundred microseconds at
+// most, longer than a loopback answer takes, and a few times what waking a sleeping thread costs on
+// an idle machine. Bounded by a count, not by a clock.
+inline constexpr int ToursGuet = 200;
+
+// Looks at AArrive() up to ToursGuet times, yielding the processor after each look that finds
+// nothing: true as soon as it holds, false once the looks are spent (the caller then sleeps).
+template <class TArrive>
+[[nodiscard]] bool Guetter(TArrive&& AArrive) {
+  for (int i = 0; i < ToursGuet; ++i) {
+    if (AArrive()) return true;
+    std::this_thread::yield();
+  }
+  return false;
+}
 
 using TRappelNotification = std::function<void(uint32_t AGenre, const void* AInformation, size_t ATaille)>;
 
