@@ -113,13 +113,11 @@ inline void CliquerControle(TSystemeFenetres& S, const TControl& AC, int AX = 10
   CliquerEcran(S, AC.ClientToScreen({AX, AC.Height() / 2}));
 }
 
-// Runs the test under way alone in a new run of this test program (where its display is the
-// process's own), for at most ten minutes; answers whether it passed there, its output in ASortie.
-// For a test whose display is not the one this process's GTK already opened.
-inline bool ExecuterSeulDansUnAutreProcessus(std::string& ASortie) {
-  const ::testing::TestInfo* t = ::testing::UnitTest::GetInstance()->current_test_info();
+// Runs the tests AFiltre names (gtest's filter) in a new run of this test program, for at most ten
+// minutes; answers whether they passed there, its output in ASortie.
+inline bool ExecuterDansUnAutreProcessus(const std::string& AFiltre, std::string& ASortie) {
   const std::string programme = "/proc/self/exe";
-  const std::string filtre = std::string("--gtest_filter=") + t->test_suite_name() + "." + t->name();
+  const std::string filtre = "--gtest_filter=" + AFiltre;
   std::vector<char*> argv{const_cast<char*>(programme.c_str()), const_cast<char*>(filtre.c_str()), nullptr};
   int tube[2];
   if (pipe2(tube, O_CLOEXEC) != 0) return false;
@@ -158,6 +156,27 @@ inline bool ExecuterSeulDansUnAutreProcessus(std::string& ASortie) {
   return WIFEXITED(statut) && WEXITSTATUS(statut) == 0;
 }
 
+// Runs the test under way alone in a new run of this test program (where its display is the
+// process's own); answers whether it passed there, its output in ASortie.
+// For a test whose display is not the one this process's GTK already opened.
+inline bool ExecuterSeulDansUnAutreProcessus(std::string& ASortie) {
+  const ::testing::TestInfo* t = ::testing::UnitTest::GetInstance()->current_test_info();
+  return ExecuterDansUnAutreProcessus(std::string(t->test_suite_name()) + "." + t->name(), ASortie);
+}
+
+// The reason a run of one test gave for its skip, from its output ASortie: the text after its
+// "Skipped" line, up to gtest's summary; the whole output when it has no such line.
+inline std::string RaisonSautee(const std::string& ASortie) {
+  const std::string marque = ": Skipped\n";
+  const size_t debut = ASortie.find(marque);
+  if (debut == std::string::npos) return ASortie;
+  const size_t texte = debut + marque.size();
+  size_t fin = ASortie.find("\n[  SKIPPED ]", texte);
+  if (fin == std::string::npos) fin = ASortie.size();
+  while (fin > texte && (ASortie[fin - 1] == '\n' || ASortie[fin - 1] == ' ')) --fin;
+  return ASortie.substr(texte, fin - texte);
+}
+
 // For a case that needs a process of its own (GTK takes its display and its scale once a process):
 // outside that process, runs the test under way alone in a new one, with AVariable set to ACas and
 // the variables of AEnvironnement, takes its result (skipped as it was there) and answers true: the
@@ -176,7 +195,7 @@ inline bool DansUnProcessusAPart(const char* AVariable, const char* ACas,
     reussi = ExecuterSeulDansUnAutreProcessus(sortie);
   }
   if (reussi && sortie.find("[  SKIPPED ]") != std::string::npos)
-    [&] { GTEST_SKIP() << sortie; }();
+    [&] { GTEST_SKIP() << RaisonSautee(sortie); }();
   else
     EXPECT_TRUE(reussi) << "alone in a process of its own:\n" << sortie;
   return true;
