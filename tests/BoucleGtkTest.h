@@ -39,6 +39,18 @@ inline void Pomper(TSystemeFenetres& S, int AMs) {
   }
 }
 
+// Runs the loop until the program has handled every event the X server sent it so far, and all it
+// did in turn (its posted calls, its repaint), 20 s at most: asking where the pointer is waits for
+// the server's answer, which comes after those events and so brings them all in. After a tool
+// acted on the screen (xdotool), the program has then seen all of it, however late the machine
+// let it run; what the program leaves to its own timers still takes their time.
+inline void Apaiser(TSystemeFenetres& S) {
+  (void)S.PositionSouris();
+  const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (S.TraiterUnMessage(0) && std::chrono::steady_clock::now() < limite) {
+  }
+}
+
 // Runs the loop until ACondition holds, for 30 s at most (a loaded machine answers late).
 template <class F>
 void PomperJusqua(TSystemeFenetres& S, F ACondition) {
@@ -74,8 +86,8 @@ inline std::string MotifNomFenetre(const std::string& ATitre) {
   return motif + "$";
 }
 
-// Runs xdotool with AArgs while the loop goes on, then lets the window take what it sent;
-// false when xdotool could not start.
+// Runs xdotool with AArgs while the loop goes on, then lets the window take all it sent (Apaiser)
+// and AApresMs more for what follows on its timers; false when xdotool could not start.
 // `mousemove --sync` to where the pointer already is waits for a motion that never comes (about
 // 15 s): a second click at the same point would stall the test. Where the pointer is, as far as
 // this program moved it on the current display, drops that wait.
@@ -99,6 +111,7 @@ inline bool Xdotool(TSystemeFenetres& S, std::vector<std::string> AArgs, int AAp
   }
   AArgs.insert(AArgs.begin(), "xdotool");
   const bool lance = AttendreProgramme(S, LancerProgramme(AArgs));
+  Apaiser(S);
   Pomper(S, AApresMs);
   return lance;
 }
