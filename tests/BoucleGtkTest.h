@@ -39,6 +39,18 @@ inline void Pomper(TSystemeFenetres& S, int AMs) {
   }
 }
 
+// Runs the loop until the program has handled every event the X server sent it so far, and all it
+// did in turn (its posted calls, its repaint), 20 s at most: asking where the pointer is waits for
+// the server's answer, which comes after those events and so brings them all in. After a tool
+// acted on the screen (xdotool), the program has then seen all of it, however late the machine
+// let it run; what the program leaves to its own timers still takes their time.
+inline void Apaiser(TSystemeFenetres& S) {
+  (void)S.PositionSouris();
+  const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (S.TraiterUnMessage(0) && std::chrono::steady_clock::now() < limite) {
+  }
+}
+
 // Runs the loop until ACondition holds, for 30 s at most (a loaded machine answers late).
 template <class F>
 void PomperJusqua(TSystemeFenetres& S, F ACondition) {
@@ -74,8 +86,8 @@ inline std::string MotifNomFenetre(const std::string& ATitre) {
   return motif + "$";
 }
 
-// Runs xdotool with AArgs while the loop goes on, then lets the window take what it sent;
-// false when xdotool could not start.
+// Runs xdotool with AArgs while the loop goes on, then lets the window take all it sent (Apaiser)
+// and AApresMs more for what follows on its timers; false when xdotool could not start.
 // `mousemove --sync` to where the pointer already is waits for a motion that never comes (about
 // 15 s): a second click at the same point would stall the test. Where the pointer is, as far as
 // this program moved it on the current display, drops that wait.
@@ -99,6 +111,7 @@ inline bool Xdotool(TSystemeFenetres& S, std::vector<std::string> AArgs, int AAp
   }
   AArgs.insert(AArgs.begin(), "xdotool");
   const bool lance = AttendreProgramme(S, LancerProgramme(AArgs));
+  Apaiser(S);
   Pomper(S, AApresMs);
   return lance;
 }
@@ -113,13 +126,11 @@ inline void CliquerControle(TSystemeFenetres& S, const TControl& AC, int AX = 10
   CliquerEcran(S, AC.ClientToScreen({AX, AC.Height() / 2}));
 }
 
-// Runs the test under way alone in a new run of this test program (where its display is the
-// process's own), for at most ten minutes; answers whether it passed there, its output in ASortie.
-// For a test whose display is not the one this process's GTK already opened.
-inline bool ExecuterSeulDansUnAutreProcessus(std::string& ASortie) {
-  const ::testing::TestInfo* t = ::testing::UnitTest::GetInstance()->current_test_info();
+// Runs the tests AFiltre names (gtest's filter) in a new run of this test program, for at most ten
+// minutes; answers whether they passed there, its output in ASortie.
+inline bool ExecuterDansUnAutreProcessus(const std::string& AFiltre, std::string& ASortie) {
   const std::string programme = "/proc/self/exe";
-  const std::string filtre = std::string("--gtest_filter=") + t->test_suite_name() + "." + t->name();
+  const std::string filtre = "--gtest_filter=" + AFiltre;
   std::vector<char*> argv{const_cast<char*>(programme.c_str()), const_cast<char*>(filtre.c_str()), nullptr};
   int tube[2];
   if (pipe2(tube, O_CLOEXEC) != 0) return false;
@@ -158,6 +169,27 @@ inline bool ExecuterSeulDansUnAutreProcessus(std::string& ASortie) {
   return WIFEXITED(statut) && WEXITSTATUS(statut) == 0;
 }
 
+// Runs the test under way alone in a new run of this test program (where its display is the
+// process's own); answers whether it passed there, its output in ASortie.
+// For a test whose display is not the one this process's GTK already opened.
+inline bool ExecuterSeulDansUnAutreProcessus(std::string& ASortie) {
+  const ::testing::TestInfo* t = ::testing::UnitTest::GetInstance()->current_test_info();
+  return ExecuterDansUnAutreProcessus(std::string(t->test_suite_name()) + "." + t->name(), ASortie);
+}
+
+// The reason a run of one test gave for its skip, from its output ASortie: the text after its
+// "Skipped" line, up to gtest's summary; the whole output when it has no such line.
+inline std::string RaisonSautee(const std::string& ASortie) {
+  const std::string marque = ": Skipped\n";
+  const size_t debut = ASortie.find(marque);
+  if (debut == std::string::npos) return ASortie;
+  const size_t texte = debut + marque.size();
+  size_t fin = ASortie.find("\n[  SKIPPED ]", texte);
+  if (fin == std::string::npos) fin = ASortie.size();
+  while (fin > texte && (ASortie[fin - 1] == '\n' || ASortie[fin - 1] == ' ')) --fin;
+  return ASortie.substr(texte, fin - texte);
+}
+
 // For a case that needs a process of its own (GTK takes its display and its scale once a process):
 // outside that process, runs the test under way alone in a new one, with AVariable set to ACas and
 // the variables of AEnvironnement, takes its result (skipped as it was there) and answers true: the
@@ -176,7 +208,7 @@ inline bool DansUnProcessusAPart(const char* AVariable, const char* ACas,
     reussi = ExecuterSeulDansUnAutreProcessus(sortie);
   }
   if (reussi && sortie.find("[  SKIPPED ]") != std::string::npos)
-    [&] { GTEST_SKIP() << sortie; }();
+    [&] { GTEST_SKIP() << RaisonSautee(sortie); }();
   else
     EXPECT_TRUE(reussi) << "alone in a process of its own:\n" << sortie;
   return true;

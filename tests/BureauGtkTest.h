@@ -39,31 +39,30 @@ class TBureauGtk {
  public:
   explicit TBureauGtk(const TOptionsBureau& AOptions = {}) {
     if (X.Affichage().empty()) {
-      FAbsent = "no X server could start here (Xvfb missing or refused to run)";
+      Sauter("no X server could start here (Xvfb missing or refused to run)");
       return;
     }
     // This process's GTK already has another display (a Wayland compositor of an earlier test):
-    // its windows would never reach this server, so the case runs alone in a process of its own.
+    // its windows would never reach this server, so the case runs alone in a process of its own,
+    // which gives its result here (a failure, or a skip saying why).
     if (!EstAffichageDuProcessus("x11:" + X.Affichage()) && DansUnProcessusAPart("SOLVARD_TEST_AFFICHAGE_X", "seul")) {
-      FAbsent = "run alone in a process of its own (this process's windows go to another display)";
-      if (!::testing::Test::HasFailure() && !::testing::Test::IsSkipped())
-        [&] { GTEST_SKIP() << "passed alone in a process of its own (this process's windows go to another display)"; }();
+      Sauter("passed alone in a process of its own (this process's windows go to another display)");
       return;
     }
     if (AOptions.Dpi != 96 && !DefinirXftDpi(X.Affichage(), AOptions.Dpi)) {
-      FAbsent = "xrdb could not set Xft.dpi";
+      Sauter("xrdb could not set Xft.dpi");
       return;
     }
     setenv("DISPLAY", X.Affichage().c_str(), 1);
     if (AOptions.Openbox) {
       if (!std::filesystem::exists("/usr/bin/openbox")) {
-        FAbsent = "openbox is not installed";
+        Sauter("openbox is not installed");
         return;
       }
       FOpenbox = LancerOpenbox();
       if (FOpenbox <= 0) {
-        ADD_FAILURE() << "openbox did not start";
         FAbsent = "openbox did not start";
+        ADD_FAILURE() << FAbsent;
         return;
       }
     }
@@ -73,7 +72,8 @@ class TBureauGtk {
   TBureauGtk(const TBureauGtk&) = delete;
   TBureauGtk& operator=(const TBureauGtk&) = delete;
 
-  // False when the case cannot run here (Absent says why: it is skipped).
+  // False when the case cannot run here: the desktop has then said why, once (the case is skipped
+  // with that reason, or has failed), and the case only returns.
   bool Pret() const { return S != nullptr; }
   const std::string& Absent() const { return FAbsent; }
   const std::string& Affichage() const { return X.Affichage(); }
@@ -95,6 +95,12 @@ class TBureauGtk {
   std::unique_ptr<TSystemeFenetres> S;
 
  private:
+  // The case ends here for AAbsent, said once as its skip (unless it has failed or been skipped already).
+  void Sauter(const char* AAbsent) {
+    FAbsent = AAbsent;
+    if (!::testing::Test::HasFailure() && !::testing::Test::IsSkipped()) [&] { GTEST_SKIP() << FAbsent; }();
+  }
+
   std::string FAbsent;
   pid_t FOpenbox = 0;
 };

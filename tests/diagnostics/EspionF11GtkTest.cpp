@@ -89,7 +89,7 @@ TEST_P(EspionF11Gtk, ADeveloperInspectsTheLaunchersWindowChangesTwoControlsAndSe
     if (!DefinirXftDpi(x.Affichage(), cas.Ppp)) GTEST_SKIP() << "xrdb could not set Xft.dpi";
   }
   TEcranGtk ecran;
-  if (!ecran.Pret()) GTEST_SKIP() << "no X server could start here (Xvfb missing or refused to run)";
+  if (!ecran.Pret()) return;  // the desktop has said why
   auto& s = *ecran.S;
   TGardeReglage option([v = OptionsLibrairiesGlobales().EspionStructureTremalin] { OptionsLibrairiesGlobales().EspionStructureTremalin = v; });
   TGardeReglage fabrique([f = TApplicationTremalinVcl::FabriqueEspionF11()] { TApplicationTremalinVcl::FabriqueEspionF11() = f; });
@@ -116,9 +116,10 @@ TEST_P(EspionF11Gtk, ADeveloperInspectsTheLaunchersWindowChangesTwoControlsAndSe
   avis->SetBounds(f->Width() - 120 * k, 0, 90 * k, 24 * k);
   std::unique_ptr<TTimer> finAvis;
 
-  // Never hangs: a spy left open is closed after a while.
+  // Never hangs: a spy left open is closed after a while, well past what a loaded machine takes
+  // for the whole visit (the visit runs inside the spy's modal loop) and before the test's limit.
   auto garde = std::make_unique<TTimer>();
-  garde->SetInterval(60000);
+  garde->SetInterval(240000);
   garde->OnTimer = [] {
     if (TFicheEspionStructureF11* e = TInstanciateurF11::EspionOuvert()) e->SetModalResult(mrCancel);
   };
@@ -249,7 +250,9 @@ TEST_P(EspionF11Gtk, ADeveloperInspectsTheLaunchersWindowChangesTwoControlsAndSe
         avis = nullptr;
       };
       finAvis->SetEnabled(true);
-      Pomper(s, 300);
+      // Its timer fires when the loop gets to it, and the tree is built again after.
+      PomperJusqua(s, [&] { return avis == nullptr; });
+      Apaiser(s);
       avisApresLiberation = t->ChercherNoeudParData(ancien) != 0;
       const uint32_t n = t->ChercherNoeudParData(cible);
       t->AfficherNoeud(n);

@@ -65,10 +65,7 @@ class DeroulantsGtk : public ::testing::TestWithParam<TCasBureau> {
   bool Ouvrir() {
     if (DansUnProcessusAPart(KVariableCas, GetParam().Nom)) return false;
     Fenetre.emplace(GetParam().Bureau);
-    if (!Fenetre->Pret()) {
-      [this] { GTEST_SKIP() << Fenetre->Absent(); }();
-      return false;
-    }
+    if (!Fenetre->Pret()) return false;  // the desktop has said why
     if (Fenetre->Active()) return true;
     ADD_FAILURE() << "the window could not be activated";
     return false;

@@ -221,7 +221,7 @@ regarder; avant_clic=$empreinte
 xdotool key Escape
 apres_clic
 # The number has the focus from the start.
-xdotool type --delay 30 "4242é"  # a letter outside the keymap: xdotool remaps a key for it, given time
+xdotool type --delay 30 "4242é"  # a letter the test's server has a key for (serveur_x.sh)
 clic 440 284; xdotool type --delay 12 "mot-de-passe"
 photo etat1-saisi
 # The eye of the password edit shows the password while it is held.

@@ -16,6 +16,14 @@ demarrer_serveur_x() {
   # test's server (":2" of ":23"), whose end then broke this test's connection.
   if ! read -r -t 30 ecran <&5 || ! [[ $ecran =~ ^[0-9]+$ ]]; then echo "SKIP: no X server could start"; cat "$1"; exit 77; fi
   export DISPLAY=:$ecran
+  # The accented letters the tests type get keys of their own (keycodes the server leaves empty).
+  # Otherwise xdotool lends a spare key to each such letter and takes it back at once, and a client
+  # that reads the key after it was taken back gets nothing: on a loaded machine the "é" of a
+  # hosting number typed into the launcher was lost, and the number was taken as valid.
+  [ "${SERVEUR_X_CLAVIER:-1}" = 1 ] || return 0
+  xmodmap -e "keycode 93 = eacute Eacute" -e "keycode 97 = egrave Egrave" -e "keycode 103 = agrave Agrave" \
+    -e "keycode 120 = ccedilla Ccedilla" -e "keycode 132 = ecircumflex Ecircumflex" \
+    -e "keycode 149 = ugrave Ugrave" -e "keycode 154 = EuroSign EuroSign" || true
 }
 
 # preparer_essai NOM OUTIL...: skips the test (77) when an OUTIL is missing, makes the test's folder

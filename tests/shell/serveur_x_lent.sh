@@ -15,6 +15,7 @@ printf '2\n' >&"$2"
 exec sleep 60
 EOS
 chmod +x "$d/bin/Xvfb"
-PATH=$d/bin:$PATH demarrer_serveur_x "$d/xvfb.log"
+# The stand-in serves nothing: its keys are left alone (the display may be another test's).
+SERVEUR_X_CLAVIER=0 PATH=$d/bin:$PATH demarrer_serveur_x "$d/xvfb.log"
 [ "$DISPLAY" = :32 ] || { echo "the display read is $DISPLAY, not :32"; exit 1; }
 echo "display number read whole: $DISPLAY"

@@ -4,13 +4,16 @@
 // (weston-screenshooter, which Weston only allows when started with --debug).
 
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -80,13 +83,27 @@ class TServeurWayland {
       if (ancien.empty()) unsetenv("XDG_RUNTIME_DIR");
       else setenv("XDG_RUNTIME_DIR", ancien.c_str(), 1);
       if (Pid <= 0) return;
-      const std::filesystem::path prise = std::filesystem::path(Dossier) / "wayland-solvard";
+      // The socket's file is there once the compositor has bound it, a moment before it listens: a
+      // client connecting in between is refused (on a loaded machine GTK then could not open the
+      // display). Ready once a connection is taken.
+      const std::string prise = (std::filesystem::path(Dossier) / "wayland-solvard").string();
       const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(20);
       int statut = 0;
-      while (!std::filesystem::exists(prise) && std::chrono::steady_clock::now() < limite &&
-             waitpid(Pid, &statut, WNOHANG) == 0)
+      while (!Accepte(prise) && std::chrono::steady_clock::now() < limite && waitpid(Pid, &statut, WNOHANG) == 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      if (std::filesystem::exists(prise)) Prise = prise.string();
+      if (Accepte(prise)) Prise = prise;
+    }
+    // Whether the socket APrise takes a connection now.
+    static bool Accepte(const std::string& APrise) {
+      sockaddr_un adresse{};
+      adresse.sun_family = AF_UNIX;
+      if (APrise.size() >= sizeof adresse.sun_path) return false;
+      std::memcpy(adresse.sun_path, APrise.c_str(), APrise.size() + 1);
+      const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+      if (fd < 0) return false;
+      const bool pris = connect(fd, reinterpret_cast<const sockaddr*>(&adresse), sizeof adresse) == 0;
+      close(fd);
+      return pris;
     }
     ~TCompositeur() {
       if (Pid > 0) {
