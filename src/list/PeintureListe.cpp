@@ -285,7 +285,7 @@ void TPeintureListe::PlacerBoutonsSourceHtml() {
 
 void TPeintureListe::DessinerCadreCelluleCourante(TCanvas& C) {
   if (!G.FEnEditionCellule || G.FCelluleEdition.X < 0 || G.FCelluleEdition.Y < 0) return;
-  const int32_t n = ScaleDPI(2);
+  const int32_t n = MulDiv96(2, G.PPIListe());
   TRect r = G.FRectEdition;
   r.Inflate(n, n);
   // In the creation row and the first data row the frame stays below the titles.
