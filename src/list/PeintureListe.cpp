@@ -1003,9 +1003,9 @@ void TPeintureListe::DessinerTitresEtTris(TCanvas& C) {
     const TRect& r = col->Rect();
     if (r.IsEmpty()) continue;
     colonne = true;
-    if (col->DrawTitleLine) DessinerLigneTitres(C, r.Left - lh, h, r.Right + lh);
+    if (col->DrawTitleLine) DessinerLigneTitres(C, r.Left - lh, h, r.Right + lh, G.PPIListe());
   }
-  if (!colonne) DessinerLigneTitres(C, 0, h, G.FDrawInfo.ListBoundaryX);
+  if (!colonne) DessinerLigneTitres(C, 0, h, G.FDrawInfo.ListBoundaryX, G.PPIListe());
   // The sort arrows, in the title cell of the last title row of each key's column.
   const int32_t ligneTitre = G.FFixedRows - (creation ? 2 : 1);
   const int32_t cles = std::min(G.FHote->NombreTris(), 2);

@@ -5,6 +5,9 @@
 // same list has at 96 dpi: once, not twice. A list on another form follows that form alone when
 // only it is moved to the other monitor: the main form stays at 96.
 
+#include <cstdlib>
+#include <string>
+
 #include "forms/EnvironnementFormes.h"
 #include "graphics/VrDPI.h"
 #include "list/EcranClientsTest.h"
@@ -147,6 +150,37 @@ TEST_F(EchellePictogrammesTest, AListOnAFormMovedAloneSizesItsGlyphsAtItsOwnReso
   EXPECT_EQ(g.TailleControlePicto(rPetit), 20);
   EXPECT_EQ(g.TailleControlePicto(rMoyen), 24);
   EXPECT_EQ(g.TailleControlePicto(rGrand), 32);
+}
+
+}  // namespace
+
+namespace {
+
+// On the same form moved alone, the line under the titles is 2 pixels of grey, the pixel of 96 dpi at
+// the list's own resolution.
+TEST_F(EchellePictogrammesTest, TheLineUnderTheTitlesOfAListOnAFormMovedAloneFollowsItsResolution) {
+  auto* secondaire = Application().CreateForm<TVrSkinForm>();
+  secondaire->SetBounds(200, 150, 500, 400);
+  secondaire->Show();
+  E.Pilote.JusquAuRepos();
+  TTableClients table;
+  TVrSkinListe* l = PoserEcranClients(secondaire, 360, table, {Client("Durand", 1200, "Lyon")});
+  E.Pilote.JusquAuRepos();
+  DeplacerSurMoniteur(E, *secondaire, 192);
+  E.Pilote.JusquAuRepos();
+  ASSERT_EQ(Principale->PixelsPerInch, 96);
+  TTremalinListe& g = l->Liste();
+  ASSERT_EQ(g.PPIListe(), 192);
+  if (const char* dossier = std::getenv("SOLVARD_IMAGES_GESTES"))
+    E.Pilote.EnregistrerPng(secondaire->Fenetre().Id(), std::string(dossier) + "/ligne_titres_seule_192.png");
+  const TImage image = E.Pilote.Image(secondaire->Fenetre().Id());
+  const TPoint p = g.PositionDansForme();
+  const TRect titre = g.CellRect(0, 0);
+  const int x = p.X + (titre.Left + titre.Right) / 2, h = p.Y + g.HauteurTitres();
+  constexpr TColor gris = 0x00C5C5C5;
+  EXPECT_EQ(image.Couleur(x, h), gris);
+  EXPECT_EQ(image.Couleur(x, h + 1), gris);
+  EXPECT_NE(image.Couleur(x, h + 2), gris);
 }
 
 }  // namespace
