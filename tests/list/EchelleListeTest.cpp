@@ -184,3 +184,44 @@ TEST_F(EchellePictogrammesTest, TheLineUnderTheTitlesOfAListOnAFormMovedAloneFol
 }
 
 }  // namespace
+
+namespace {
+
+// A bottom row of a given height, 30 pixels at 96 dpi, is 60 pixels high once its form is at 192 dpi,
+// the main form moved there or another form moved alone: it follows the panel's resolution once.
+TEST_F(EchellePictogrammesTest, ABottomRowOfAGivenHeightIsScaledOnceWhereverItsFormIsMoved) {
+  struct TCas {
+    const char* Nom;
+    bool Seule;
+  };
+  TTableClients tables[2];
+  for (const TCas& cas : {TCas{"the main form moved", false}, TCas{"a form moved alone", true}}) {
+    SCOPED_TRACE(cas.Nom);
+    TTableClients& table = tables[cas.Seule ? 1 : 0];
+    TForm* forme = Principale;
+    if (cas.Seule) {
+      auto* secondaire = Application().CreateForm<TVrSkinForm>();
+      secondaire->SetBounds(200, 150, 500, 400);
+      secondaire->Show();
+      forme = secondaire;
+    }
+    E.Pilote.JusquAuRepos();
+    TVrSkinListe* l = PoserEcranClients(forme, 360, table, {Client("Durand", 1200, "Lyon")});
+    l->SetNombreFixedBottomRows(1);
+    l->ZonesFixes()->LigneBas(0).SetHauteur(30);
+    E.Pilote.JusquAuRepos();
+    ASSERT_EQ(l->Liste().Zoom(), 1.0);
+    EXPECT_EQ(l->ZonesFixes()->LigneBas(0).GetHauteur(), 30);
+    DeplacerSurMoniteur(E, *forme, 192);
+    E.Pilote.JusquAuRepos();
+    ASSERT_EQ(l->Liste().PPIListe(), 192);
+    ASSERT_EQ(Principale->PixelsPerInch, cas.Seule ? 96 : 192);
+    if (const char* dossier = std::getenv("SOLVARD_IMAGES_GESTES"))
+      E.Pilote.EnregistrerPng(forme->Fenetre().Id(), std::string(dossier) + (cas.Seule ? "/ligne_bas_seule_192.png" : "/ligne_bas_principale_192.png"));
+    EXPECT_EQ(l->ZonesFixes()->LigneBas(0).GetHauteur(), 60);
+    EXPECT_EQ(l->ZonesFixes()->HauteurLignesFixesBas(), 60);
+    if (!cas.Seule) DeplacerSurMoniteur(E, *Principale, 96);
+  }
+}
+
+}  // namespace
