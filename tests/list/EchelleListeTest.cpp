@@ -225,3 +225,45 @@ TEST_F(EchellePictogrammesTest, ABottomRowOfAGivenHeightIsScaledOnceWhereverItsF
 }
 
 }  // namespace
+
+namespace {
+
+// A title row stored at the base row height of the list's resolution (36 pixels at 192 dpi) still leaves
+// the grid to compute the titles, whichever form was moved there, the default row height given apart.
+TEST_F(EchellePictogrammesTest, ATitleRowAtTheBaseHeightOfItsResolutionLeavesTheTitlesComputed) {
+  struct TCas {
+    const char* Nom;
+    bool Seule;
+  };
+  TTableClients tables[2];
+  for (const TCas& cas : {TCas{"the main form moved", false}, TCas{"a form moved alone", true}}) {
+    SCOPED_TRACE(cas.Nom);
+    TTableClients& table = tables[cas.Seule ? 1 : 0];
+    TForm* forme = Principale;
+    if (cas.Seule) {
+      auto* secondaire = Application().CreateForm<TVrSkinForm>();
+      secondaire->SetBounds(200, 150, 500, 400);
+      secondaire->Show();
+      forme = secondaire;
+    }
+    E.Pilote.JusquAuRepos();
+    TVrSkinListe* l = PoserEcranClients(forme, 360, table, {Client("Durand", 1200, "Lyon")});
+    E.Pilote.JusquAuRepos();
+    DeplacerSurMoniteur(E, *forme, 192);
+    E.Pilote.JusquAuRepos();
+    TTremalinListe& g = l->Liste();
+    ASSERT_EQ(g.PPIListe(), 192);
+    ASSERT_EQ(Principale->PixelsPerInch, cas.Seule ? 96 : 192);
+    g.SetDefaultRowHeight(50);
+    g.SetRowHeights(0, MulDiv96(g.BaseHauteurLigne(), 192));
+    EXPECT_TRUE(g.TitresCalcules());
+    E.Pilote.JusquAuRepos();
+    if (const char* dossier = std::getenv("SOLVARD_IMAGES_GESTES"))
+      E.Pilote.EnregistrerPng(forme->Fenetre().Id(), std::string(dossier) + (cas.Seule ? "/titres_seule_192.png" : "/titres_principale_192.png"));
+    g.SetRowHeights(0, 47);
+    EXPECT_FALSE(g.TitresCalcules());
+    if (!cas.Seule) DeplacerSurMoniteur(E, *Principale, 96);
+  }
+}
+
+}  // namespace
