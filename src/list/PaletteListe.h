@@ -71,7 +71,7 @@ struct TMetriquesListe {
   int HauteurCaractere = 13;  // height of "0" in the cell font at the current zoom (h0)
   int LargeurCaractere = 7;   // its width (the indentation step of grouping rows)
 
-  // ScaleDPI(p) x Zoom, halves to even.
+  // p at PPI (the list's own resolution, truncated) x Zoom, halves to even.
   [[nodiscard]] int Echelle(int APixels) const;
   // p x Zoom, halves to even.
   [[nodiscard]] int EchelleZoom(int APixels) const;

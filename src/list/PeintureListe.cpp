@@ -285,7 +285,7 @@ void TPeintureListe::PlacerBoutonsSourceHtml() {
 
 void TPeintureListe::DessinerCadreCelluleCourante(TCanvas& C) {
   if (!G.FEnEditionCellule || G.FCelluleEdition.X < 0 || G.FCelluleEdition.Y < 0) return;
-  const int32_t n = ScaleDPI(2);
+  const int32_t n = MulDiv96(2, G.PPIListe());
   TRect r = G.FRectEdition;
   r.Inflate(n, n);
   // In the creation row and the first data row the frame stays below the titles.
@@ -1003,9 +1003,9 @@ void TPeintureListe::DessinerTitresEtTris(TCanvas& C) {
     const TRect& r = col->Rect();
     if (r.IsEmpty()) continue;
     colonne = true;
-    if (col->DrawTitleLine) DessinerLigneTitres(C, r.Left - lh, h, r.Right + lh);
+    if (col->DrawTitleLine) DessinerLigneTitres(C, r.Left - lh, h, r.Right + lh, G.PPIListe());
   }
-  if (!colonne) DessinerLigneTitres(C, 0, h, G.FDrawInfo.ListBoundaryX);
+  if (!colonne) DessinerLigneTitres(C, 0, h, G.FDrawInfo.ListBoundaryX, G.PPIListe());
   // The sort arrows, in the title cell of the last title row of each key's column.
   const int32_t ligneTitre = G.FFixedRows - (creation ? 2 : 1);
   const int32_t cles = std::min(G.FHote->NombreTris(), 2);

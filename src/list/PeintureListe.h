@@ -86,7 +86,7 @@ class TPeintureListe {
   // The creation row's label: a circled plus and the long label (the short one when it does not fit).
   void DessinerLibelleCreation(TCanvas& ACanvas);
   [[nodiscard]] int32_t DebutLibelleCreation();
-  // The frame of the cell being edited: ScaleDPI(2) pixels of the accent colour around its rectangle.
+  // The frame of the cell being edited: 2 pixels of the accent colour, at the list's resolution, around its rectangle.
   void DessinerCadreCelluleCourante(TCanvas& ACanvas);
   // With the debug option: a source button in the bottom-right corner of each cached document drawn.
   void PlacerBoutonsSourceHtml();

@@ -57,10 +57,10 @@ void DessinerFlecheTri(TCanvas& ACanvas, const TRect& ARect, int ACle, int ASens
     (void)DessinerFleche(ACanvas, x, haut, s, direction, AAccent, KBlanc);
 }
 
-void DessinerLigneTitres(TCanvas& ACanvas, int ALeft, int ATop, int ARight) {
+void DessinerLigneTitres(TCanvas& ACanvas, int ALeft, int ATop, int ARight, int APpi) {
   ACanvas.Brush.Color = KGris5;
   ACanvas.Brush.Style = TBrushStyle::bsSolid;
-  ACanvas.FillRect(Rect(ALeft, ATop, ARight, ATop + std::max(1, ScaleDPI(1))));
+  ACanvas.FillRect(Rect(ALeft, ATop, ARight, ATop + std::max(1, MulDiv96(1, APpi))));
 }
 
 TCanvas& TSurvolListe::CanvasSurvol() { return G.Canvas(); }

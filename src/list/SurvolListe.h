@@ -55,8 +55,8 @@ inline constexpr uint32_t KIntervalleSurvol = 150;
 // The sort arrow of key ACle (1 or 2) at the bottom of a title cell, pointing up for an ascending
 // key: key 1 accent-filled with a white outline, key 2 smaller, white with an accent outline.
 void DessinerFlecheTri(TCanvas& ACanvas, const TRect& ARect, int ACle, int ASens, TColor AAccent);
-// The line under the titles: one scaled pixel of G5.
-void DessinerLigneTitres(TCanvas& ACanvas, int ALeft, int ATop, int ARight);
+// The line under the titles: one pixel of G5 scaled to APpi, the list's own resolution.
+void DessinerLigneTitres(TCanvas& ACanvas, int ALeft, int ATop, int ARight, int APpi);
 // The marks of the rows that hold selected cells, on the painting canvas: the row's fixed cells
 // veiled in the selection colour with a 2-pixel line at their right. Nothing without selection
 // or in statistics mode.

@@ -126,7 +126,7 @@ bool TTremalinListe::TitresCalcules() const {
   if (FHote->TitresDimensionnesParPanneau()) return false;
   if (FRowHeights.empty()) return true;
   const int32_t t = FFixedRows - (AOruOption(AvecCreation) ? 1 : 0);
-  const int32_t base = ScaleDPI(BaseHauteurLigne());
+  const int32_t base = MulDiv96(BaseHauteurLigne(), PPIListe());
   for (int32_t r = 0; r < t && r < NombreEntreesExtent(FRowHeights); ++r)
     if (EntreeExtent(FRowHeights, r) != base && EntreeExtent(FRowHeights, r) != FDefaultRowHeight) return false;
   return true;

@@ -191,8 +191,12 @@ void TDragControlTremalin::RecreateImgDrag(TControl* ASender) {
   FTarget = ASender;
   const int etat = EtatRetour();
   const std::string texte = TexteRetour();
-  const int M = ScaleDPI(5);
-  const int W = ScaleDPI(DefaultWidth);
+  // At the resolution of the control the picture is made over (the source when over none): a list on
+  // a form moved alone to another screen takes that screen's.
+  const TControl* sur = ASender ? ASender : FControl;
+  const int ppi = sur ? PPIMiseEnPage(*sur) : ScaleDPI(96);
+  const int M = MulDiv96(5, ppi);
+  const int W = MulDiv96(DefaultWidth, ppi);
   const int H = KDemiCurseur;
   const int decalageIcone = texte.empty() ? 0 : -M;
   if (!texte.empty() && !FCustomImg) FIcone = IconeEtat(etat);

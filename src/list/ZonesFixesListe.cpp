@@ -48,7 +48,9 @@ int32_t TypeFixedBottomRow::GetHauteur() const {
   const TTremalinListe& g = FZones.Grille();
   if (HauteurParDefaut) return Arrondi(g.DefaultRowHeight() * g.Zoom());
   const double zoom = Hauteur < FZones.HauteurDeuxLignes() ? g.Zoom() : g.ZoomLargeur();
-  return ScaleDPI(Arrondi(Hauteur * zoom));
+  // A given height follows the panel through its changes of resolution (Echelonner): it is in the
+  // list's pixels already.
+  return Arrondi(Hauteur * zoom);
 }
 
 void TypeFixedBottomRow::SetHauteur(int32_t AValeur) {

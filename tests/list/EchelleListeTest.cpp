@@ -5,6 +5,9 @@
 // same list has at 96 dpi: once, not twice. A list on another form follows that form alone when
 // only it is moved to the other monitor: the main form stays at 96.
 
+#include <cstdlib>
+#include <string>
+
 #include "forms/EnvironnementFormes.h"
 #include "graphics/VrDPI.h"
 #include "list/EcranClientsTest.h"
@@ -147,6 +150,120 @@ TEST_F(EchellePictogrammesTest, AListOnAFormMovedAloneSizesItsGlyphsAtItsOwnReso
   EXPECT_EQ(g.TailleControlePicto(rPetit), 20);
   EXPECT_EQ(g.TailleControlePicto(rMoyen), 24);
   EXPECT_EQ(g.TailleControlePicto(rGrand), 32);
+}
+
+}  // namespace
+
+namespace {
+
+// On the same form moved alone, the line under the titles is 2 pixels of grey, the pixel of 96 dpi at
+// the list's own resolution.
+TEST_F(EchellePictogrammesTest, TheLineUnderTheTitlesOfAListOnAFormMovedAloneFollowsItsResolution) {
+  auto* secondaire = Application().CreateForm<TVrSkinForm>();
+  secondaire->SetBounds(200, 150, 500, 400);
+  secondaire->Show();
+  E.Pilote.JusquAuRepos();
+  TTableClients table;
+  TVrSkinListe* l = PoserEcranClients(secondaire, 360, table, {Client("Durand", 1200, "Lyon")});
+  E.Pilote.JusquAuRepos();
+  DeplacerSurMoniteur(E, *secondaire, 192);
+  E.Pilote.JusquAuRepos();
+  ASSERT_EQ(Principale->PixelsPerInch, 96);
+  TTremalinListe& g = l->Liste();
+  ASSERT_EQ(g.PPIListe(), 192);
+  if (const char* dossier = std::getenv("SOLVARD_IMAGES_GESTES"))
+    E.Pilote.EnregistrerPng(secondaire->Fenetre().Id(), std::string(dossier) + "/ligne_titres_seule_192.png");
+  const TImage image = E.Pilote.Image(secondaire->Fenetre().Id());
+  const TPoint p = g.PositionDansForme();
+  const TRect titre = g.CellRect(0, 0);
+  const int x = p.X + (titre.Left + titre.Right) / 2, h = p.Y + g.HauteurTitres();
+  constexpr TColor gris = 0x00C5C5C5;
+  EXPECT_EQ(image.Couleur(x, h), gris);
+  EXPECT_EQ(image.Couleur(x, h + 1), gris);
+  EXPECT_NE(image.Couleur(x, h + 2), gris);
+}
+
+}  // namespace
+
+namespace {
+
+// A bottom row of a given height, 30 pixels at 96 dpi, is 60 pixels high once its form is at 192 dpi,
+// the main form moved there or another form moved alone: it follows the panel's resolution once.
+TEST_F(EchellePictogrammesTest, ABottomRowOfAGivenHeightIsScaledOnceWhereverItsFormIsMoved) {
+  struct TCas {
+    const char* Nom;
+    bool Seule;
+  };
+  TTableClients tables[2];
+  for (const TCas& cas : {TCas{"the main form moved", false}, TCas{"a form moved alone", true}}) {
+    SCOPED_TRACE(cas.Nom);
+    TTableClients& table = tables[cas.Seule ? 1 : 0];
+    TForm* forme = Principale;
+    if (cas.Seule) {
+      auto* secondaire = Application().CreateForm<TVrSkinForm>();
+      secondaire->SetBounds(200, 150, 500, 400);
+      secondaire->Show();
+      forme = secondaire;
+    }
+    E.Pilote.JusquAuRepos();
+    TVrSkinListe* l = PoserEcranClients(forme, 360, table, {Client("Durand", 1200, "Lyon")});
+    l->SetNombreFixedBottomRows(1);
+    l->ZonesFixes()->LigneBas(0).SetHauteur(30);
+    E.Pilote.JusquAuRepos();
+    ASSERT_EQ(l->Liste().Zoom(), 1.0);
+    EXPECT_EQ(l->ZonesFixes()->LigneBas(0).GetHauteur(), 30);
+    DeplacerSurMoniteur(E, *forme, 192);
+    E.Pilote.JusquAuRepos();
+    ASSERT_EQ(l->Liste().PPIListe(), 192);
+    ASSERT_EQ(Principale->PixelsPerInch, cas.Seule ? 96 : 192);
+    if (const char* dossier = std::getenv("SOLVARD_IMAGES_GESTES"))
+      E.Pilote.EnregistrerPng(forme->Fenetre().Id(), std::string(dossier) + (cas.Seule ? "/ligne_bas_seule_192.png" : "/ligne_bas_principale_192.png"));
+    EXPECT_EQ(l->ZonesFixes()->LigneBas(0).GetHauteur(), 60);
+    EXPECT_EQ(l->ZonesFixes()->HauteurLignesFixesBas(), 60);
+    if (!cas.Seule) DeplacerSurMoniteur(E, *Principale, 96);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A title row stored at the base row height of the list's resolution (36 pixels at 192 dpi) still leaves
+// the grid to compute the titles, whichever form was moved there, the default row height given apart.
+TEST_F(EchellePictogrammesTest, ATitleRowAtTheBaseHeightOfItsResolutionLeavesTheTitlesComputed) {
+  struct TCas {
+    const char* Nom;
+    bool Seule;
+  };
+  TTableClients tables[2];
+  for (const TCas& cas : {TCas{"the main form moved", false}, TCas{"a form moved alone", true}}) {
+    SCOPED_TRACE(cas.Nom);
+    TTableClients& table = tables[cas.Seule ? 1 : 0];
+    TForm* forme = Principale;
+    if (cas.Seule) {
+      auto* secondaire = Application().CreateForm<TVrSkinForm>();
+      secondaire->SetBounds(200, 150, 500, 400);
+      secondaire->Show();
+      forme = secondaire;
+    }
+    E.Pilote.JusquAuRepos();
+    TVrSkinListe* l = PoserEcranClients(forme, 360, table, {Client("Durand", 1200, "Lyon")});
+    E.Pilote.JusquAuRepos();
+    DeplacerSurMoniteur(E, *forme, 192);
+    E.Pilote.JusquAuRepos();
+    TTremalinListe& g = l->Liste();
+    ASSERT_EQ(g.PPIListe(), 192);
+    ASSERT_EQ(Principale->PixelsPerInch, cas.Seule ? 96 : 192);
+    g.SetDefaultRowHeight(50);
+    g.SetRowHeights(0, MulDiv96(g.BaseHauteurLigne(), 192));
+    EXPECT_TRUE(g.TitresCalcules());
+    E.Pilote.JusquAuRepos();
+    if (const char* dossier = std::getenv("SOLVARD_IMAGES_GESTES"))
+      E.Pilote.EnregistrerPng(forme->Fenetre().Id(), std::string(dossier) + (cas.Seule ? "/titres_seule_192.png" : "/titres_principale_192.png"));
+    g.SetRowHeights(0, 47);
+    EXPECT_FALSE(g.TitresCalcules());
+    if (!cas.Seule) DeplacerSurMoniteur(E, *Principale, 96);
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -314,6 +315,50 @@ TEST_F(GlisserListeTest, TheScrollingMarginOfAListOnAFormMovedAloneFollowsItsRes
   EXPECT_EQ(g.TopRow(), haut + 1);
   E.Pilote.Touche(VK_ESCAPE);
   E.Pilote.Relacher(bas);
+}
+
+// On a form moved alone to a screen at 192 dpi, the margins of the drag's picture are those of that
+// screen: each of its margins of 5 pixels at 96 dpi takes 10, its texts unchanged.
+TEST_F(GlisserListeTest, ThePictureOfADragFromAListOnAFormMovedAloneFollowsItsResolution) {
+  auto* secondaire = Application().CreateForm<TVrSkinForm>();
+  secondaire->SetBounds(200, 150, 500, 400);
+  secondaire->Show();
+  E.Pilote.JusquAuRepos();
+  TTableClients table;
+  TVrSkinListe* l = PoserEcranClients(secondaire, 360, table,
+                                      {Client("Durand", 1200, "Lyon"), Client("Bernard", 300, "Nantes"), Client("Martin", 4500, "Paris")});
+  l->Liste().SetOruOptions(Avec(l->Liste().OruOptions(), AvecDragDrop));
+  l->OnDragTitle = [](TComponent*, int32_t, int32_t) { return std::string("Client"); };
+  l->OnDragInfos = [&](TComponent*, TDragControlTremalin* D, TDragStateListe, const TListCoord&, const TListCoord&) {
+    D->SetLookDragAction(dlaChangerPosition);
+    D->SetAcceptDrag(true);
+  };
+  E.Pilote.JusquAuRepos();
+  TTremalinListe& g = l->Liste();
+  auto taille = [&](const char* ANom) {
+    const TPoint vers = Cellule(l, 0, 3);
+    Glisser(Cellule(l, 0, 1), vers);
+    EXPECT_TRUE(g.Glisser().EnCours());
+    const TImage& image = g.Glisser().DragCtrl()->ImageDrag();
+    if (const char* dossier = std::getenv("SOLVARD_IMAGES_GESTES"))
+      image.EnregistrerPng(std::string(dossier) + "/" + ANom + ".png");
+    const TSize t{image.Width(), image.Height()};
+    E.Pilote.Touche(VK_ESCAPE);
+    E.Pilote.Relacher(vers);
+    E.Pilote.JusquAuRepos();
+    return t;
+  };
+  ASSERT_EQ(g.PPIListe(), 96);
+  const TSize a96 = taille("image_glisser_seule_96");
+  DeplacerSurMoniteur(E, *secondaire, 192);
+  E.Pilote.JusquAuRepos();
+  ASSERT_EQ(Principale->PixelsPerInch, 96);
+  ASSERT_EQ(g.PPIListe(), 192);
+  const TSize a192 = taille("image_glisser_seule_192");
+  // The feedback box, the wider: a margin each side and one between its icon and its text.
+  EXPECT_EQ(a192.cx - a96.cx, 3 * 5);
+  // The caption box and the feedback box each grow by 10, the feedback box rising by 5 more over it.
+  EXPECT_EQ(a192.cy - a96.cy, 2 * 5 + 2 * 5 - 5);
 }
 
 TEST_F(GlisserListeTest, ADeleteDragDeletesOnlyAfterAReleaseOutsideTheList) {
