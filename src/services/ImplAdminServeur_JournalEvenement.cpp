@@ -143,6 +143,10 @@ void TAdminServeurJournalEvenement::Charger() {
   bool lu = false;
   std::string texte = LireFichier(FChemin, lu);
   std::error_code ec;
+  // Another copy may have written the journal between the open that found nothing and this look:
+  // it is read again before being taken as unreadable (a first run of two copies lost all the
+  // events of the one that then never wrote).
+  if (!lu && fs::exists(FChemin, ec)) texte = LireFichier(FChemin, lu);
   if (!lu && fs::exists(FChemin, ec)) {
     // There but unreadable: it is kept as it is and nothing is written over it.
     FEcritureInterdite = true;
