@@ -28,6 +28,15 @@ void ChargerHtml(THtmlDocument& ADoc, const std::string& ATexte, int ALargeurMax
   ADoc.SetHTMLString(contenu);
   ADoc.SetDefaultFont("Arial", ATaille, AGras ? fsBold : 0);
 }
+
+// The boxes' font, in points at APPI pixels per inch: the picture's canvases know nothing of the
+// screen it is shown on (an HTML text takes its document's resolution from this font too).
+void PreparerPolice(TCanvas& C, int APPI, int APoints, bool AGras) {
+  C.Font.Name = "Arial";
+  C.Font.PixelsPerInch = APPI;
+  C.Font.SetSize(APoints);
+  C.Font.Style = AGras ? fsBold : 0;
+}
 }  // namespace
 
 TDragControlTremalin::TDragControlTremalin(TControl* AControl, TDragAction ADefaultAction)
@@ -139,16 +148,17 @@ int TDragControlTremalin::GetDragCursor(bool, int, int) {
   return 0;
 }
 
-TSize TDragControlTremalin::MesurerBoite(const std::string& ATexte, bool AIcone, bool AGras, int AMarge, int ALargeurMax) {
+TSize TDragControlTremalin::MesurerBoite(const std::string& ATexte, bool AIcone, bool AGras, int AMarge, int ALargeurMax,
+                                         int APPI) {
   if (ATexte.empty()) return {0, 0};
   TImage support(1, 1);
   TCanvasImage c(support);
-  c.Font.Style = AGras ? fsBold : 0;
+  PreparerPolice(c, APPI, PointsPolice(), AGras);
   int w = 0, h = 0;
   if (EstContenuHtml(ATexte)) {
     int largeur = 0;
     THtmlDocument doc;
-    ChargerHtml(doc, ATexte, ALargeurMax, FontSize, AGras, largeur);
+    ChargerHtml(doc, ATexte, ALargeurMax, PointsPolice(), AGras, largeur);
     TypeDrawErrors erreurs = 0;
     const TRect r = doc.Draw(c, Rect(0, 0, largeur, 65535), 7, erreurs);
     w = r.Width();
@@ -164,8 +174,8 @@ TSize TDragControlTremalin::MesurerBoite(const std::string& ATexte, bool AIcone,
 }
 
 void TDragControlTremalin::PeindreBoite(TCanvas& C, const TRect& ARect, const std::string& ATexte, bool AIcone, bool AGras,
-                                        int AMarge, int ALargeurMax) {
-  C.Font.Style = AGras ? fsBold : 0;
+                                        int AMarge, int ALargeurMax, int APPI) {
+  PreparerPolice(C, APPI, PointsPolice(), AGras);
   TRect r = Rect(ARect.Left + AMarge, ARect.Top + AMarge, ARect.Right - AMarge, ARect.Bottom - AMarge);
   if (AIcone) {
     const int t = C.TextHeight("0");
@@ -177,7 +187,7 @@ void TDragControlTremalin::PeindreBoite(TCanvas& C, const TRect& ARect, const st
   if (EstContenuHtml(ATexte)) {
     int largeur = 0;
     THtmlDocument doc;
-    ChargerHtml(doc, ATexte, ALargeurMax, FontSize, AGras, largeur);
+    ChargerHtml(doc, ATexte, ALargeurMax, PointsPolice(), AGras, largeur);
     TypeDrawErrors erreurs = 0;
     (void)doc.Draw(C, r, 6, erreurs);
   } else {
@@ -191,8 +201,8 @@ void TDragControlTremalin::RecreateImgDrag(TControl* ASender) {
   FTarget = ASender;
   const int etat = EtatRetour();
   const std::string texte = TexteRetour();
-  // At the resolution of the control the picture is made over (the source when over none): a list on
-  // a form moved alone to another screen takes that screen's.
+  // At the resolution of the control the picture is made over (the source when over none), margins,
+  // width, texts and icon alike: a list on a form moved alone to another screen takes that screen's.
   const TControl* sur = ASender ? ASender : FControl;
   const int ppi = sur ? PPIMiseEnPage(*sur) : ScaleDPI(96);
   const int M = MulDiv96(5, ppi);
@@ -202,8 +212,8 @@ void TDragControlTremalin::RecreateImgDrag(TControl* ASender) {
   if (!texte.empty() && !FCustomImg) FIcone = IconeEtat(etat);
   const bool avecIcone = !texte.empty() && FIcone.Initialized();
 
-  TSize legende = MesurerBoite(Title, false, false, M, W);
-  const TSize retour = MesurerBoite(texte, avecIcone, true, M, W);
+  TSize legende = MesurerBoite(Title, false, false, M, W, ppi);
+  const TSize retour = MesurerBoite(texte, avecIcone, true, M, W, ppi);
   legende.cx += H;
   const int largeur = std::max(legende.cx, retour.cx + H);
   const int hauteur = legende.cy + decalageIcone + retour.cy;
@@ -226,7 +236,7 @@ void TDragControlTremalin::RecreateImgDrag(TControl* ASender) {
     c.LineTo(b.Right, b.Bottom - 1);
     c.MoveTo(b.Right - 1, b.Top + 1);
     c.LineTo(b.Right - 1, b.Bottom);
-    PeindreBoite(c, Rect(b.Left + H, b.Top, b.Right, b.Bottom), Title, false, false, M, W);
+    PeindreBoite(c, Rect(b.Left + H, b.Top, b.Right, b.Bottom), Title, false, false, M, W, ppi);
   }
   // The feedback box, under it.
   if (retour.cx > 0 && retour.cy > 0) {
@@ -237,7 +247,7 @@ void TDragControlTremalin::RecreateImgDrag(TControl* ASender) {
     c.Pen.Color = static_cast<TColor>(0x767679);
     c.Brush.Style = TBrushStyle::bsClear;
     c.Rectangle(b);
-    PeindreBoite(c, b, texte, avecIcone, true, M, W);
+    PeindreBoite(c, b, texte, avecIcone, true, M, W, ppi);
   }
   FImage.RendreTransparente(KTransparent);
   FDecalage = {M, M};

@@ -109,10 +109,13 @@ class TDragControlTremalin {
 
  private:
   void ResetLook();
-  // Width and height of one box (caption or feedback) of the picture.
-  [[nodiscard]] TSize MesurerBoite(const std::string& ATexte, bool AIcone, bool AGras, int AMarge, int ALargeurMax);
+  // Width and height of one box (caption or feedback) of the picture, its text at APPI pixels per inch.
+  [[nodiscard]] TSize MesurerBoite(const std::string& ATexte, bool AIcone, bool AGras, int AMarge, int ALargeurMax,
+                                   int APPI);
   void PeindreBoite(class TCanvas& C, const TRect& ARect, const std::string& ATexte, bool AIcone, bool AGras, int AMarge,
-                    int ALargeurMax);
+                    int ALargeurMax, int APPI);
+  // The boxes' font in points: FontSize, else the canvases' own 8 points.
+  [[nodiscard]] int PointsPolice() const { return FontSize > 0 ? FontSize : 8; }
 
   TControl* FControl;
   TControl* FDragTarget = nullptr;

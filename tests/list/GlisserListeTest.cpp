@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include "forms/EnvironnementFormes.h"
 #include "graphics/ReferencesImages.h"
 #include "graphics/VrJeuxCouleurs.h"
+#include "html/VrHTMLUtils.h"
 #include "list/ControlesCellules.h"
 #include "list/EcranClientsTest.h"
 #include "list/GlisserListe.h"
@@ -317,48 +319,92 @@ TEST_F(GlisserListeTest, TheScrollingMarginOfAListOnAFormMovedAloneFollowsItsRes
   E.Pilote.Relacher(bas);
 }
 
-// On a form moved alone to a screen at 192 dpi, the margins of the drag's picture are those of that
-// screen: each of its margins of 5 pixels at 96 dpi takes 10, its texts unchanged.
-TEST_F(GlisserListeTest, ThePictureOfADragFromAListOnAFormMovedAloneFollowsItsResolution) {
-  auto* secondaire = Application().CreateForm<TVrSkinForm>();
-  secondaire->SetBounds(200, 150, 500, 400);
-  secondaire->Show();
-  E.Pilote.JusquAuRepos();
-  TTableClients table;
-  TVrSkinListe* l = PoserEcranClients(secondaire, 360, table,
-                                      {Client("Durand", 1200, "Lyon"), Client("Bernard", 300, "Nantes"), Client("Martin", 4500, "Paris")});
-  l->Liste().SetOruOptions(Avec(l->Liste().OruOptions(), AvecDragDrop));
-  l->OnDragTitle = [](TComponent*, int32_t, int32_t) { return std::string("Client"); };
-  l->OnDragInfos = [&](TComponent*, TDragControlTremalin* D, TDragStateListe, const TListCoord&, const TListCoord&) {
-    D->SetLookDragAction(dlaChangerPosition);
-    D->SetAcceptDrag(true);
+// Where the caption's text is drawn in a drag's picture: the first run of rows, from the top, holding
+// dark pixels (its text is black, the boxes' frames grey), and the leftmost of them.
+struct TEncreLegende {
+  int Haut = -1, Hauteur = 0, Gauche = 0;
+};
+TEncreLegende EncreLegende(const TImage& AImage) {
+  auto fonce = [](TColor C) { return (C & 0xFF) < 0x40 && ((C >> 8) & 0xFF) < 0x40 && ((C >> 16) & 0xFF) < 0x40; };
+  TEncreLegende e;
+  e.Gauche = AImage.Width();
+  for (int y = 0; y < AImage.Height(); ++y) {
+    int gauche = -1;
+    for (int x = 0; x < AImage.Width() && gauche < 0; ++x)
+      if (fonce(AImage.Couleur(x, y))) gauche = x;
+    if (gauche < 0) {
+      if (e.Haut >= 0) break;
+      continue;
+    }
+    if (e.Haut < 0) e.Haut = y;
+    ++e.Hauteur;
+    e.Gauche = std::min(e.Gauche, gauche);
+  }
+  return e;
+}
+
+// On a screen at 192 dpi, the main form's or a form's moved there alone, a drag's picture is that of
+// the screen: its caption's text twice as high, its margins twice as wide, as the list's own rows.
+TEST_F(GlisserListeTest, ThePictureOfADragFromAListFollowsItsResolution) {
+  struct TCas {
+    const char* Nom;
+    bool Seule;  // the list on a form of its own, moved alone; else the main form moves
+    bool Html;   // the caption an HTML text
   };
-  E.Pilote.JusquAuRepos();
-  TTremalinListe& g = l->Liste();
-  auto taille = [&](const char* ANom) {
-    const TPoint vers = Cellule(l, 0, 3);
-    Glisser(Cellule(l, 0, 1), vers);
-    EXPECT_TRUE(g.Glisser().EnCours());
-    const TImage& image = g.Glisser().DragCtrl()->ImageDrag();
-    if (const char* dossier = std::getenv("SOLVARD_IMAGES_GESTES"))
-      image.EnregistrerPng(std::string(dossier) + "/" + ANom + ".png");
-    const TSize t{image.Width(), image.Height()};
-    E.Pilote.Touche(VK_ESCAPE);
-    E.Pilote.Relacher(vers);
+  for (const TCas& cas : {TCas{"principale", false, false}, TCas{"seule", true, false}, TCas{"html", false, true}}) {
+    SCOPED_TRACE(cas.Nom);
+    TForm* forme = Principale;
+    TTableClients table;
+    TVrSkinListe* l = A;
+    if (cas.Seule) {
+      auto* secondaire = Application().CreateForm<TVrSkinForm>();
+      secondaire->SetBounds(200, 150, 500, 400);
+      secondaire->Show();
+      E.Pilote.JusquAuRepos();
+      l = PoserEcranClients(secondaire, 360, table,
+                            {Client("Durand", 1200, "Lyon"), Client("Bernard", 300, "Nantes"), Client("Martin", 4500, "Paris")});
+      l->Liste().SetOruOptions(Avec(l->Liste().OruOptions(), AvecDragDrop));
+      forme = secondaire;
+    }
+    const std::string titre = cas.Html ? MarquerContenuHtml("Client", 0) : std::string("Client");
+    l->OnDragTitle = [&](TComponent*, int32_t, int32_t) { return titre; };
+    l->OnDragInfos = [&](TComponent*, TDragControlTremalin* D, TDragStateListe, const TListCoord&, const TListCoord&) {
+      D->SetLookDragAction(dlaChangerPosition);
+      D->SetAcceptDrag(true);
+    };
     E.Pilote.JusquAuRepos();
-    return t;
-  };
-  ASSERT_EQ(g.PPIListe(), 96);
-  const TSize a96 = taille("image_glisser_seule_96");
-  DeplacerSurMoniteur(E, *secondaire, 192);
-  E.Pilote.JusquAuRepos();
-  ASSERT_EQ(Principale->PixelsPerInch, 96);
-  ASSERT_EQ(g.PPIListe(), 192);
-  const TSize a192 = taille("image_glisser_seule_192");
-  // The feedback box, the wider: a margin each side and one between its icon and its text.
-  EXPECT_EQ(a192.cx - a96.cx, 3 * 5);
-  // The caption box and the feedback box each grow by 10, the feedback box rising by 5 more over it.
-  EXPECT_EQ(a192.cy - a96.cy, 2 * 5 + 2 * 5 - 5);
+    TTremalinListe& g = l->Liste();
+    auto encre = [&](int APPI) {
+      const TPoint vers = Cellule(l, 0, 3);
+      Glisser(Cellule(l, 0, 1), vers);
+      EXPECT_TRUE(g.Glisser().EnCours());
+      const TImage& image = g.Glisser().DragCtrl()->ImageDrag();
+      if (const char* dossier = std::getenv("SOLVARD_IMAGES_GESTES"))
+        image.EnregistrerPng(std::string(dossier) + "/image_glisser_" + cas.Nom + "_" + std::to_string(APPI) + ".png");
+      const TEncreLegende e = EncreLegende(image);
+      E.Pilote.Touche(VK_ESCAPE);
+      E.Pilote.Relacher(vers);
+      E.Pilote.JusquAuRepos();
+      return e;
+    };
+    ASSERT_EQ(g.PPIListe(), 96);
+    const TEncreLegende a96 = encre(96);
+    DeplacerSurMoniteur(E, *forme, 192);
+    E.Pilote.JusquAuRepos();
+    ASSERT_EQ(Principale->PixelsPerInch, cas.Seule ? 96 : 192);
+    ASSERT_EQ(g.PPIListe(), 192);
+    const TEncreLegende a192 = encre(192);
+    ASSERT_GT(a96.Hauteur, 4);
+    // About twice as high (glyphs are hinted: a pixel either way).
+    EXPECT_NEAR(a192.Hauteur, 2 * a96.Hauteur, 2);
+    // Above it the box's margin and the line's top, both twice as high; left of it, after the half
+    // cursor (16 pixels, unscaled), the margin and the glyph's bearing, both twice as wide.
+    EXPECT_NEAR(a192.Haut, 2 * a96.Haut, 2);
+    EXPECT_NEAR(a192.Gauche - 16, 2 * (a96.Gauche - 16), 2);
+    if (cas.Seule) forme->Close();
+    DeplacerSurMoniteur(E, *Principale, 96);
+    E.Pilote.JusquAuRepos();
+  }
 }
 
 TEST_F(GlisserListeTest, ADeleteDragDeletesOnlyAfterAReleaseOutsideTheList) {
