@@ -133,9 +133,7 @@ INSTANTIATE_TEST_SUITE_P(Chemins, EchelleListeTest,
 class EchellePictogrammesTest : public FormesTest {};
 
 TEST_F(EchellePictogrammesTest, AListOnAFormMovedAloneSizesItsGlyphsAtItsOwnResolution) {
-  auto* secondaire = Application().CreateForm<TVrSkinForm>();
-  secondaire->SetBounds(200, 150, 500, 400);
-  secondaire->Show();
+  TForm* secondaire = MontrerFormeSecondaire();
   E.Pilote.JusquAuRepos();
   TTableClients table;
   TVrSkinListe* l = PoserEcranClients(secondaire, 360, table, {Client("Durand", 1200, "Lyon")});
@@ -159,9 +157,7 @@ namespace {
 // On the same form moved alone, the line under the titles is 2 pixels of grey, the pixel of 96 dpi at
 // the list's own resolution.
 TEST_F(EchellePictogrammesTest, TheLineUnderTheTitlesOfAListOnAFormMovedAloneFollowsItsResolution) {
-  auto* secondaire = Application().CreateForm<TVrSkinForm>();
-  secondaire->SetBounds(200, 150, 500, 400);
-  secondaire->Show();
+  TForm* secondaire = MontrerFormeSecondaire();
   E.Pilote.JusquAuRepos();
   TTableClients table;
   TVrSkinListe* l = PoserEcranClients(secondaire, 360, table, {Client("Durand", 1200, "Lyon")});
@@ -198,13 +194,7 @@ TEST_F(EchellePictogrammesTest, ABottomRowOfAGivenHeightIsScaledOnceWhereverItsF
   for (const TCas& cas : {TCas{"the main form moved", false}, TCas{"a form moved alone", true}}) {
     SCOPED_TRACE(cas.Nom);
     TTableClients& table = tables[cas.Seule ? 1 : 0];
-    TForm* forme = Principale;
-    if (cas.Seule) {
-      auto* secondaire = Application().CreateForm<TVrSkinForm>();
-      secondaire->SetBounds(200, 150, 500, 400);
-      secondaire->Show();
-      forme = secondaire;
-    }
+    TForm* forme = cas.Seule ? MontrerFormeSecondaire() : Principale;
     E.Pilote.JusquAuRepos();
     TVrSkinListe* l = PoserEcranClients(forme, 360, table, {Client("Durand", 1200, "Lyon")});
     l->SetNombreFixedBottomRows(1);
@@ -239,13 +229,7 @@ TEST_F(EchellePictogrammesTest, ATitleRowAtTheBaseHeightOfItsResolutionLeavesThe
   for (const TCas& cas : {TCas{"the main form moved", false}, TCas{"a form moved alone", true}}) {
     SCOPED_TRACE(cas.Nom);
     TTableClients& table = tables[cas.Seule ? 1 : 0];
-    TForm* forme = Principale;
-    if (cas.Seule) {
-      auto* secondaire = Application().CreateForm<TVrSkinForm>();
-      secondaire->SetBounds(200, 150, 500, 400);
-      secondaire->Show();
-      forme = secondaire;
-    }
+    TForm* forme = cas.Seule ? MontrerFormeSecondaire() : Principale;
     E.Pilote.JusquAuRepos();
     TVrSkinListe* l = PoserEcranClients(forme, 360, table, {Client("Durand", 1200, "Lyon")});
     E.Pilote.JusquAuRepos();

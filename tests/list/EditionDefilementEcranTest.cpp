@@ -72,9 +72,7 @@ TEST_F(EditionDefilementEcranTest, LesRectanglesDeLaCelluleEditeeSuiventLeDefile
 // A list on a form moved alone to a screen at 192 dpi, the main form staying at 96: the frame of its
 // edited cell is 4 pixels of accent, the 2 of 96 dpi at the list's own resolution.
 TEST_F(EditionDefilementEcranTest, TheFrameOfTheEditedCellOfAListOnAFormMovedAloneFollowsItsResolution) {
-  auto* secondaire = Application().CreateForm<TVrSkinForm>();
-  secondaire->SetBounds(200, 150, 500, 400);
-  secondaire->Show();
+  TForm* secondaire = MontrerFormeSecondaire();
   E.Pilote.JusquAuRepos();
   TTableClients table;
   TVrSkinListe* l = PoserEcranClients(secondaire, 360, table, {Client("Durand", 1200, "Lyon"), Client("Bernard", 300, "Nantes")});

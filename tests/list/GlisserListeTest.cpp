@@ -182,9 +182,7 @@ TEST_F(GlisserListeTest, AMoveWithinTheThresholdStartsNoDrag) {
 // A list on a form moved alone to a screen at 192 dpi measures the drag threshold at its own
 // resolution: twice as far as at 96, while the main form stays at 96.
 TEST_F(GlisserListeTest, TheThresholdOfAListOnAFormMovedAloneFollowsItsResolution) {
-  auto* secondaire = Application().CreateForm<TVrSkinForm>();
-  secondaire->SetBounds(200, 150, 500, 400);
-  secondaire->Show();
+  TForm* secondaire = MontrerFormeSecondaire();
   E.Pilote.JusquAuRepos();
   TTableClients table;
   TVrSkinListe* l = PoserEcranClients(secondaire, 360, table, {Client("Durand", 1200, "Lyon"), Client("Bernard", 300, "Nantes")});
@@ -289,9 +287,7 @@ TEST_F(GlisserListeTest, TheListScrollsOnItsTimerWhileThePointerIsBelowTheRows) 
 // On a form moved alone to a screen at 192 dpi, the margin around the grid where a drag scrolls it is
 // that screen's scroll-bar thickness, twice that of 96 dpi.
 TEST_F(GlisserListeTest, TheScrollingMarginOfAListOnAFormMovedAloneFollowsItsResolution) {
-  auto* secondaire = Application().CreateForm<TVrSkinForm>();
-  secondaire->SetBounds(200, 150, 500, 400);
-  secondaire->Show();
+  TForm* secondaire = MontrerFormeSecondaire();
   E.Pilote.JusquAuRepos();
   TTableClients table;
   std::vector<TypeClient> clients;
@@ -357,9 +353,7 @@ TEST_F(GlisserListeTest, ThePictureOfADragFromAListFollowsItsResolution) {
     TTableClients table;
     TVrSkinListe* l = A;
     if (cas.Seule) {
-      auto* secondaire = Application().CreateForm<TVrSkinForm>();
-      secondaire->SetBounds(200, 150, 500, 400);
-      secondaire->Show();
+      TForm* secondaire = MontrerFormeSecondaire();
       E.Pilote.JusquAuRepos();
       l = PoserEcranClients(secondaire, 360, table,
                             {Client("Durand", 1200, "Lyon"), Client("Bernard", 300, "Nantes"), Client("Martin", 4500, "Paris")});

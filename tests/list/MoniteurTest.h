@@ -3,6 +3,8 @@
 // user drags the window there; a form that shows on a screen at that resolution takes the same
 // scaling once.
 
+#include "forms/VrSkinForm.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/EcranVirtuel.h"
 #include "platform/ui/Formes.h"
 
@@ -13,4 +15,13 @@ inline void DeplacerSurMoniteur(TEcranVirtuel& AEcran, TForm& AForme, int APixel
   e.X = APixelsParPouce;
   AEcran.Systeme.Empiler(e);
   AEcran.Pilote.JusquAuRepos();
+}
+
+// A second form beside the main one, shown: the form a test moves alone to another monitor while the
+// main form stays where it is.
+inline TForm* MontrerFormeSecondaire() {
+  auto* f = Application().CreateForm<TVrSkinForm>();
+  f->SetBounds(200, 150, 500, 400);
+  f->Show();
+  return f;
 }
