@@ -105,6 +105,7 @@ class TClientSmtp {
 
   // From any thread.
   void DemanderInterruption(const std::string& AMessage);
+  [[nodiscard]] bool InterruptionDemandee() const { return FInterruptionDemandee.load(std::memory_order_acquire); }
 
   bool EstTermine() const { return FEtat == TypeEtatSmtp::esFin; }
   TypeEtatSmtp Etat() const { return FEtat; }

@@ -33,15 +33,21 @@ TEST(MethodeSmtpAsyncTest, ApplicationEndInterruptsTheSendingOnce) {
   p.ConfigSmtp.PortTcpServeur = 25;
   p.ConfigSmtp.SansChiffrement = true;
   p.ConfigSmtp.Confirmes = true;
-  // A server that greets, then stays silent until the client quits.
+  // A server that greets, answers the client's greeting once the application's end has been asked
+  // for, then stays silent until the client quits. (Answered before that, the client would go on to
+  // its first mail, whose reply this server never gives: an interruption waits for the replies
+  // owed, up to the reply time-out, before QUIT.)
   TExecuteurConversation serveur = [](TClientSmtp& AClient) {
     TTransportNul t;
     AClient.SetTransport(&t);
     AClient.SurOuverture();
     AClient.SurReception("220 smtp\r\n");
-    AClient.SurReception("250 smtp\r\n");
-    // Bounded far beyond any loaded machine: the client must quit by itself.
+    // Bounded far beyond any loaded machine.
     const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (!AClient.InterruptionDemandee() && std::chrono::steady_clock::now() < limite)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    AClient.SurReception("250 smtp\r\n");
+    // The client must quit by itself.
     while (t.Dernier != "QUIT\r\n" && std::chrono::steady_clock::now() < limite) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
       AClient.SurReception("");
