@@ -6,6 +6,7 @@
 // only it is moved to the other monitor: the main form stays at 96.
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "forms/EnvironnementFormes.h"
@@ -130,7 +131,22 @@ INSTANTIATE_TEST_SUITE_P(Chemins, EchelleListeTest,
 
 // A list on a form moved alone to a screen at 192 dpi, the main form staying at 96: its pictograms and
 // the margins around its glyphs and drawn controls are those of 192 dpi, as on the main form at 192.
-class EchellePictogrammesTest : public FormesTest {};
+class EchellePictogrammesTest : public FormesTest {
+ protected:
+  // Runs ACas for a list's form put at 192 dpi two ways: the main form moved there, then a second
+  // form moved alone while the main form stays at 96. The case places its list and moves the form;
+  // the main form is put back at 96 after its case.
+  void PourLesDeuxFormes(const std::function<void(TForm& AForme, TTableClients& ATable, bool ASeule)>& ACas) {
+    TTableClients tables[2];
+    for (const bool seule : {false, true}) {
+      SCOPED_TRACE(seule ? "a form moved alone" : "the main form moved");
+      TForm* forme = seule ? MontrerFormeSecondaire() : Principale;
+      E.Pilote.JusquAuRepos();
+      ACas(*forme, tables[seule ? 1 : 0], seule);
+      if (!seule) DeplacerSurMoniteur(E, *Principale, 96);
+    }
+  }
+};
 
 TEST_F(EchellePictogrammesTest, AListOnAFormMovedAloneSizesItsGlyphsAtItsOwnResolution) {
   TForm* secondaire = MontrerFormeSecondaire();
@@ -186,16 +202,8 @@ namespace {
 // A bottom row of a given height, 30 pixels at 96 dpi, is 60 pixels high once its form is at 192 dpi,
 // the main form moved there or another form moved alone: it follows the panel's resolution once.
 TEST_F(EchellePictogrammesTest, ABottomRowOfAGivenHeightIsScaledOnceWhereverItsFormIsMoved) {
-  struct TCas {
-    const char* Nom;
-    bool Seule;
-  };
-  TTableClients tables[2];
-  for (const TCas& cas : {TCas{"the main form moved", false}, TCas{"a form moved alone", true}}) {
-    SCOPED_TRACE(cas.Nom);
-    TTableClients& table = tables[cas.Seule ? 1 : 0];
-    TForm* forme = cas.Seule ? MontrerFormeSecondaire() : Principale;
-    E.Pilote.JusquAuRepos();
+  PourLesDeuxFormes([this](TForm& AForme, TTableClients& table, bool ASeule) {
+    TForm* forme = &AForme;
     TVrSkinListe* l = PoserEcranClients(forme, 360, table, {Client("Durand", 1200, "Lyon")});
     l->SetNombreFixedBottomRows(1);
     l->ZonesFixes()->LigneBas(0).SetHauteur(30);
@@ -205,13 +213,12 @@ TEST_F(EchellePictogrammesTest, ABottomRowOfAGivenHeightIsScaledOnceWhereverItsF
     DeplacerSurMoniteur(E, *forme, 192);
     E.Pilote.JusquAuRepos();
     ASSERT_EQ(l->Liste().PPIListe(), 192);
-    ASSERT_EQ(Principale->PixelsPerInch, cas.Seule ? 96 : 192);
+    ASSERT_EQ(Principale->PixelsPerInch, ASeule ? 96 : 192);
     if (const char* dossier = std::getenv("SOLVARD_IMAGES_GESTES"))
-      E.Pilote.EnregistrerPng(forme->Fenetre().Id(), std::string(dossier) + (cas.Seule ? "/ligne_bas_seule_192.png" : "/ligne_bas_principale_192.png"));
+      E.Pilote.EnregistrerPng(forme->Fenetre().Id(), std::string(dossier) + (ASeule ? "/ligne_bas_seule_192.png" : "/ligne_bas_principale_192.png"));
     EXPECT_EQ(l->ZonesFixes()->LigneBas(0).GetHauteur(), 60);
     EXPECT_EQ(l->ZonesFixes()->HauteurLignesFixesBas(), 60);
-    if (!cas.Seule) DeplacerSurMoniteur(E, *Principale, 96);
-  }
+  });
 }
 
 }  // namespace
@@ -221,33 +228,24 @@ namespace {
 // A title row stored at the base row height of the list's resolution (36 pixels at 192 dpi) still leaves
 // the grid to compute the titles, whichever form was moved there, the default row height given apart.
 TEST_F(EchellePictogrammesTest, ATitleRowAtTheBaseHeightOfItsResolutionLeavesTheTitlesComputed) {
-  struct TCas {
-    const char* Nom;
-    bool Seule;
-  };
-  TTableClients tables[2];
-  for (const TCas& cas : {TCas{"the main form moved", false}, TCas{"a form moved alone", true}}) {
-    SCOPED_TRACE(cas.Nom);
-    TTableClients& table = tables[cas.Seule ? 1 : 0];
-    TForm* forme = cas.Seule ? MontrerFormeSecondaire() : Principale;
-    E.Pilote.JusquAuRepos();
+  PourLesDeuxFormes([this](TForm& AForme, TTableClients& table, bool ASeule) {
+    TForm* forme = &AForme;
     TVrSkinListe* l = PoserEcranClients(forme, 360, table, {Client("Durand", 1200, "Lyon")});
     E.Pilote.JusquAuRepos();
     DeplacerSurMoniteur(E, *forme, 192);
     E.Pilote.JusquAuRepos();
     TTremalinListe& g = l->Liste();
     ASSERT_EQ(g.PPIListe(), 192);
-    ASSERT_EQ(Principale->PixelsPerInch, cas.Seule ? 96 : 192);
+    ASSERT_EQ(Principale->PixelsPerInch, ASeule ? 96 : 192);
     g.SetDefaultRowHeight(50);
     g.SetRowHeights(0, MulDiv96(g.BaseHauteurLigne(), 192));
     EXPECT_TRUE(g.TitresCalcules());
     E.Pilote.JusquAuRepos();
     if (const char* dossier = std::getenv("SOLVARD_IMAGES_GESTES"))
-      E.Pilote.EnregistrerPng(forme->Fenetre().Id(), std::string(dossier) + (cas.Seule ? "/titres_seule_192.png" : "/titres_principale_192.png"));
+      E.Pilote.EnregistrerPng(forme->Fenetre().Id(), std::string(dossier) + (ASeule ? "/titres_seule_192.png" : "/titres_principale_192.png"));
     g.SetRowHeights(0, 47);
     EXPECT_FALSE(g.TitresCalcules());
-    if (!cas.Seule) DeplacerSurMoniteur(E, *Principale, 96);
-  }
+  });
 }
 
 }  // namespace

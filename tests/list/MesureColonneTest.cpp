@@ -32,6 +32,18 @@ class MesureColonneTest : public FormesTest {
     g.SetOptions(Avec(g.Options(), goColSizing));
     E.Pilote.JusquAuRepos();
   }
+  // Adds the column (already created under ANom), measures its fitted width, then hides it again.
+  template <typename TColonne>
+  int32_t LargeurColonneAjoutee(std::unique_ptr<TColonne> AColonne, const std::string& ANom) {
+    (void)L->AjouterInfoColonne(AColonne.release());
+    E.Pilote.JusquAuRepos();
+    TTremalinListe& g = L->Liste();
+    const int32_t col = g.Colonnes().IndiceVisible(g.Colonnes().InfoColonneVisibleParNom(ANom));
+    const int32_t w = g.CalculerLargeurColonne(col, false);
+    L->SetColonneVisible(ANom, false);
+    E.Pilote.JusquAuRepos();
+    return w;
+  }
   // Holds the screen's paint back until the flag it returns is cleared, as a slow display would.
   // The flag is shared with the paint hook, which outlives the caller's scope.
   std::shared_ptr<bool> RetenirPeinture() {
@@ -188,14 +200,7 @@ TEST_F(MesureColonneTest, AColumnOfGlyphsBesideTextsIsMeasuredWithTheGlyphsAndWi
     const std::string nom = "Glyphe" + std::to_string(++n);
     auto c = std::make_unique<TColonneGlyphe>(APosition, AHint, AForme);
     c->Create(nom, "", "", 60, "", false, nullptr);
-    (void)L->AjouterInfoColonne(c.release());
-    E.Pilote.JusquAuRepos();
-    TTremalinListe& g = L->Liste();
-    const int32_t col = g.Colonnes().IndiceVisible(g.Colonnes().InfoColonneVisibleParNom(nom));
-    const int32_t w = g.CalculerLargeurColonne(col, false);
-    L->SetColonneVisible(nom, false);
-    E.Pilote.JusquAuRepos();
-    return w;
+    return LargeurColonneAjoutee(std::move(c), nom);
   };
   const int32_t texte = largeur(taCenter, "");
   const int32_t gauche = largeur(taLeftJustify, "");
@@ -217,14 +222,7 @@ TEST_F(MesureColonneTest, AColumnOfHtmlCellsIsMeasuredAsItsDocumentsAreLaidOut) 
     const std::string nom = "Html" + std::to_string(++n);
     auto c = std::make_unique<TColonneHtml>(ASource);
     c->Create(nom, nom, nom, 60, "", false, nullptr);
-    (void)L->AjouterInfoColonne(c.release());
-    E.Pilote.JusquAuRepos();
-    TTremalinListe& g = L->Liste();
-    const int32_t col = g.Colonnes().IndiceVisible(g.Colonnes().InfoColonneVisibleParNom(nom));
-    const int32_t w = g.CalculerLargeurColonne(col, false);
-    L->SetColonneVisible(nom, false);
-    E.Pilote.JusquAuRepos();
-    return w;
+    return LargeurColonneAjoutee(std::move(c), nom);
   };
   const int32_t deux = largeur("<p>court</p><p>un texte bien plus long</p>");
   const int32_t long_ = largeur("<p>un texte bien plus long</p>");
