@@ -26,6 +26,13 @@ inline TypeClient Client(std::string ANom, int32_t AMontant, std::string AVille)
   return c;
 }
 
+// Clients "c<i>" of amount 10 × i in Lyon, for i from ADebut up to but not including AFin.
+inline std::vector<TypeClient> ClientsNumerotes(int ADebut, int AFin) {
+  std::vector<TypeClient> r;
+  for (int i = ADebut; i < AFin; ++i) r.push_back(Client("c" + std::to_string(i), 10 * i, "Lyon"));
+  return r;
+}
+
 // The table; sorted on the column the list's first key marks (1 name, 2 amount, 3 town).
 class TTableClients : public xi::TXiTableAffListe<TypeClient> {
  public:

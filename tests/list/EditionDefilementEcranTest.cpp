@@ -31,9 +31,7 @@ class EditionDefilementEcranTest : public FormesTest {
   void SetUp() override {
     FormesTest::SetUp();
     Principale->SetBounds(100, 100, 420, 320);
-    std::vector<TypeClient> clients;
-    for (int i = 10; i < 40; ++i) clients.push_back(Client("c" + std::to_string(i), 10 * i, "Lyon"));
-    L = PoserEcranClients(Principale, 390, Table, clients);
+    L = PoserEcranClients(Principale, 390, Table, ClientsNumerotes(10, 40));
     auto c = std::make_unique<TColonneVilleEditee>(Table, 3);
     c->Create("Agence", "Agence", "Agence", 80, "", false, nullptr);
     Agence = c.get();

@@ -32,6 +32,14 @@ struct TRapport {
 
 class GlisserListeTest : public FormesTest {
  protected:
+  // The owner's answer that moves a dragged row, its drop line under the row it is over.
+  static void DeposerSousLaLigne(TComponent*, TDragControlTremalin* D, TDragStateListe, const TListCoord& O,
+                                 const TListCoord& Dest) {
+    if (Dest.Y < 1) return;
+    D->SetLookDragAction(dlaChangerPosition);
+    D->SetAcceptDrag(Dest.Y != O.Y);
+    D->OverlayLine = TDragControlTremalin::dlpBottom;
+  }
   void SetUp() override {
     FormesTest::SetUp();
     Principale->SetBounds(100, 100, 760, 320);
@@ -545,12 +553,7 @@ TEST_P(ImagesGlisserTest, MatchesItsReference) {
   Skin()->SetThemeSombre(GetParam());
   Principale->SetColor(CouleurFondForme());
   E.Pilote.JusquAuRepos();
-  A->OnDragInfos = [](TComponent*, TDragControlTremalin* D, TDragStateListe, const TListCoord& O, const TListCoord& Dest) {
-    if (Dest.Y < 1) return;
-    D->SetLookDragAction(dlaChangerPosition);
-    D->SetAcceptDrag(Dest.Y != O.Y);
-    D->OverlayLine = TDragControlTremalin::dlpBottom;
-  };
+  A->OnDragInfos = DeposerSousLaLigne;
   Glisser(Cellule(A, 0, 1), Cellule(A, 1, 3));
   ASSERT_EQ(A->Liste().Glisser().LigneRetour(), TDragControlTremalin::dlpBottom);
   ComparerAvecReference(E.Pilote.Image(Principale->Fenetre().Id()),
@@ -563,12 +566,7 @@ TEST_P(ImagesGlisserTest, MatchesItsReference) {
 // they point at are twice as high.
 TEST_F(GlisserListeTest, TheDropLinesArrowsFollowTheListsScale) {
   DeplacerSurMoniteur(E, *Principale, 192);
-  A->OnDragInfos = [](TComponent*, TDragControlTremalin* D, TDragStateListe, const TListCoord& O, const TListCoord& Dest) {
-    if (Dest.Y < 1) return;
-    D->SetLookDragAction(dlaChangerPosition);
-    D->SetAcceptDrag(Dest.Y != O.Y);
-    D->OverlayLine = TDragControlTremalin::dlpBottom;
-  };
+  A->OnDragInfos = DeposerSousLaLigne;
   Glisser(Cellule(A, 0, 1), Cellule(A, 1, 3));
   TGlisserListe& g = A->Liste().Glisser();
   ASSERT_EQ(g.LigneRetour(), TDragControlTremalin::dlpBottom);

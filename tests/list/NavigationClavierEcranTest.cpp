@@ -16,9 +16,7 @@ class NavigationClavierEcranTest : public FormesTest {
   void SetUp() override {
     FormesTest::SetUp();
     Principale->SetBounds(100, 100, 420, 320);
-    std::vector<TypeClient> clients;
-    for (int i = 10; i < 40; ++i) clients.push_back(Client("c" + std::to_string(i), 10 * i, "Lyon"));
-    L = PoserEcranClients(Principale, 390, Table, clients);
+    L = PoserEcranClients(Principale, 390, Table, ClientsNumerotes(10, 40));
     // The first row is a title of the owner's: never selected.
     L->SurRequeteSelection = [](TVrCustomSkinListe* AListe, const TListCoord& ACell) {
       return ACell.Y != AListe->Liste().FixedRows();
