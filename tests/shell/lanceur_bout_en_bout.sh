@@ -135,7 +135,8 @@ attendre_fenetre() {
   [ -n "$fenetre" ] || {
     echo "the launcher's window did not open"; cat "$tmp/$1.log"
     echo "windows:"; timeout 5 xdotool search --onlyvisible --name "" getwindowname %@ 2>/dev/null | head -20 || true
-    echo "programs:"; ps -eo pid,stat,etime,args | grep -E "solvard|simhebergement" | grep -v grep || true
+    # Only this run's programs: the others of a loaded machine would bury them.
+    echo "programs:"; ps -eo pid,stat,etime,args | grep -F "$tmp/" | grep -v grep || true
     # Where each copy of the program stands.
     if command -v gdb >/dev/null; then
       for p in $(pgrep -f "$tmp/opt/bin/solvard" || true); do

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "BoucleGtkTest.h"
+#include "DossierTest.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Formes.h"
 #include "platform/ws/SystemeFenetresGtk.h"
@@ -22,9 +23,11 @@ using namespace testsolvard;
 
 const char* const KTitre = "Limites de taille";
 
-// What an X tool prints about the form's window.
+// What an X tool prints about the form's window (read through a file of a private folder, so the
+// event loop keeps turning while the tool runs).
 std::string SortieOutilX(TSystemeFenetres& S, const std::string& ACommande) {
-  const std::string fichier = (std::filesystem::current_path() / "contraintes_fenetre_gtk.txt").string();
+  static const TDossierTemporaireTest dossier("contraintes-fenetre");
+  const std::string fichier = dossier.Fichier("sortie.txt");
   AttendreProgramme(S, LancerProgramme({"sh", "-c", ACommande + " > '" + fichier + "' 2>&1"}));
   std::ifstream f(fichier);
   std::stringstream s;
