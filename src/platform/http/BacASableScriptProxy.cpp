@@ -1,4 +1,5 @@
 #include "platform/http/BacASableScriptProxy.h"
+#include "platform/http/MoteurHttp.h"
 #include "platform/rtl/Nombres.h"
 
 #include <arpa/inet.h>
@@ -181,8 +182,21 @@ class TLecteurMessages {
         FDebut = 0;
       }
       char bloc[65536];
-      ssize_t n = ::recv(GCanal, bloc, sizeof bloc, 0);
-      if (n < 0 && errno == EINTR) continue;
+      // A bounded look before sleeping: the program's next call, or the address it resolves,
+      // usually comes within it, and is then read without waking this process (the wake-up and
+      // the switch it costs weigh more than the script's own work on a typical call).
+      ssize_t n = -1;
+      int erreur = EAGAIN;
+      (void)http::Guetter([&] {
+        n = ::recv(GCanal, bloc, sizeof bloc, MSG_DONTWAIT);
+        erreur = n < 0 ? errno : 0;
+        return !(n < 0 && (erreur == EAGAIN || erreur == EWOULDBLOCK || erreur == EINTR));
+      });
+      if (n < 0 && (erreur == EAGAIN || erreur == EWOULDBLOCK)) {
+        n = ::recv(GCanal, bloc, sizeof bloc, 0);
+        erreur = n < 0 ? errno : 0;
+      }
+      if (n < 0 && erreur == EINTR) continue;
       if (n <= 0) return false;
       FTampon.append(bloc, static_cast<size_t>(n));
       if (Longueur() > TailleMaxMessage) return false;

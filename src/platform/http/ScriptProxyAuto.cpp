@@ -22,6 +22,7 @@
 
 #include "platform/fs/DossiersSysteme.h"
 #include "platform/http/BacASableScriptProxy.h"
+#include "platform/http/MoteurHttp.h"
 #include "platform/rtl/Format.h"
 #include "platform/thread/HeureUnix.h"
 #include "platform/thread/Horloge.h"
@@ -248,6 +249,25 @@ std::string TScriptProxyAuto::Echanger(const std::string& AMessage, bool ACharge
       if (statut == bacasablepac::StatutErreur) throw EScriptProxyAuto(FormatRes(ScriptProxyAuto_RS_Erreur_S, {texte}));
       throw arret(LoadResString(ScriptProxyAuto_RS_ArretAnormal));
     }
+    char tampon[4096];
+    // The caller looks for the answer a bounded number of times before it sleeps. Asleep, it
+    // would be woken by the sandbox's answer while the sandbox still holds its processor, so on
+    // another one (an idle one, halted on some machines: 20-40 us to wake), and the sandbox
+    // would then be moved after it at the next call; looking, it stays runnable on its own
+    // processor, its yields hand that processor to the sandbox, and the answer needs no wake-up.
+    ssize_t n = -1;
+    int erreur = EAGAIN;
+    (void)http::Guetter([&] {
+      n = ::recv(FSocket, tampon, sizeof tampon, MSG_DONTWAIT);
+      erreur = n < 0 ? errno : 0;
+      return !(n < 0 && (erreur == EAGAIN || erreur == EWOULDBLOCK || erreur == EINTR)) || MaintenantReelMs() >= limite;
+    });
+    if (n < 0 && erreur == EINTR) continue;
+    if (n >= 0 || (erreur != EAGAIN && erreur != EWOULDBLOCK)) {
+      if (n <= 0) throw arret(LoadResString(ScriptProxyAuto_RS_ArretAnormal));
+      recu.append(tampon, static_cast<size_t>(n));
+      continue;
+    }
     const int64_t reste = limite - MaintenantReelMs();
     if (reste <= 0) throw arret(FormatRes(ScriptProxyAuto_RS_DelaiDepasse_D, {FLimites.DelaiMs}));
     // One blocking read per wait, bounded by the socket's receive time-out (one system call and
@@ -261,8 +281,7 @@ std::string TScriptProxyAuto::Echanger(const std::string& AMessage, bool ACharge
         throw arret(LoadResString(ScriptProxyAuto_RS_ArretAnormal));
       FDelaiReceptionMs = reste;
     }
-    char tampon[4096];
-    ssize_t n = ::recv(FSocket, tampon, sizeof tampon, 0);
+    n = ::recv(FSocket, tampon, sizeof tampon, 0);
     if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
     if (n <= 0) throw arret(LoadResString(ScriptProxyAuto_RS_ArretAnormal));
     recu.append(tampon, static_cast<size_t>(n));
