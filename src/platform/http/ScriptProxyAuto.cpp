@@ -70,7 +70,6 @@ TScriptProxyAuto::~TScriptProxyAuto() { Arreter(); }
 void TScriptProxyAuto::Arreter() {
   if (FSocket >= 0) ::close(FSocket);
   FSocket = -1;
-  FProcesseurBacASable = -1;
   if (FPid > 0) {
     ::kill(FPid, SIGKILL);
     while (::waitpid(FPid, nullptr, 0) < 0 && errno == EINTR) {
@@ -193,22 +192,6 @@ void TScriptProxyAuto::Demarrer() {
   (void)Echanger(Message(bacasablepac::MessageChargement, chargement), true);
 }
 
-// A call hands the processor to the sandbox and takes it back when the answer comes: on one
-// processor that is two switches, where a sandbox woken on another processor costs both processes
-// the wake-up across processors and the caches moved over, several times the call's own work on a
-// busy machine (the caller and the sandbox each spent 25-30 us a call there, against 8-10 us on
-// one processor). The sandbox follows the caller when it moves; a sandbox that cannot be moved
-// answers all the same.
-void TScriptProxyAuto::SuivreProcesseurAppelant() {
-  const int processeur = ::sched_getcpu();
-  if (FPid <= 0 || processeur < 0 || processeur >= CPU_SETSIZE || processeur == FProcesseurBacASable) return;
-  cpu_set_t ensemble;
-  CPU_ZERO(&ensemble);
-  CPU_SET(processeur, &ensemble);
-  (void)::sched_setaffinity(FPid, sizeof ensemble, &ensemble);
-  FProcesseurBacASable = processeur;
-}
-
 std::string TScriptProxyAuto::Echanger(const std::string& AMessage, bool AChargement) {
   // Further bytes (a resolution asked by the script included) never extend the call's limit.
   const int64_t limite = MaintenantReelMs() + FLimites.DelaiMs;
@@ -216,7 +199,6 @@ std::string TScriptProxyAuto::Echanger(const std::string& AMessage, bool ACharge
     Arreter();
     return EScriptProxyAuto(ATexte);
   };
-  SuivreProcesseurAppelant();
   if (!EcrireAvant(FSocket, AMessage, limite)) {
     if (MaintenantReelMs() >= limite) throw arret(FormatRes(ScriptProxyAuto_RS_DelaiDepasse_D, {FLimites.DelaiMs}));
     throw arret(LoadResString(ScriptProxyAuto_RS_ArretAnormal));
@@ -296,6 +278,16 @@ std::string TScriptProxyAuto::TrouverProxy(const std::string& AUrl, const std::s
   m += AHote;
   m.push_back('\0');
   m += std::to_string(AHeureMs);
+  // A call hands the processor to the sandbox and takes it back when the answer comes: on one
+  // processor that is two switches, where a sandbox on another processor costs both processes the
+  // wake-up across processors and the caches moved over, several times the call's own work on a
+  // busy machine (the caller and the sandbox each spent 25-30 us a call there, against 8-10 us on
+  // one processor). The sandbox moves itself to the caller's processor when it reads the call: moved
+  // from here while it runs, it would take the kernel's migration thread, whose end wakes this
+  // thread on yet another processor, and the sandbox would be moved after it at every call.
+  m.push_back('\0');
+  const int processeur = ::sched_getcpu();
+  if (processeur >= 0) m += std::to_string(processeur);
   return Echanger(Message(bacasablepac::MessageAppel, m), false);
 }
 

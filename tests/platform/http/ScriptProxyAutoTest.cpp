@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
 #include <signal.h>
 #include <time.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include <ostream>
 #include <set>
 #include <thread>
+#include <vector>
 
 #include "VerificationsTest.h"
 
@@ -325,6 +327,29 @@ TEST(ScriptProxyAuto, ASandboxAwaitingItsNextCallSleepsAfterABoundedLookAndWakes
   while (etat() != 'S' && std::chrono::steady_clock::now() < limite) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   EXPECT_EQ(etat(), 'S');
   EXPECT_EQ(s.TrouverProxy("http://x/", "x"), "PROXY p2:80");
+}
+
+TEST(ScriptProxyAuto, TheSandboxKeepsToTheProcessorOfTheCallingThreadWhereverItMoves) {
+  cpu_set_t permis;
+  ASSERT_EQ(sched_getaffinity(0, sizeof permis, &permis), 0);
+  std::vector<int> processeurs;
+  for (int p = 0; p < CPU_SETSIZE && processeurs.size() < 2; ++p)
+    if (CPU_ISSET(p, &permis)) processeurs.push_back(p);
+  TScriptProxyAuto s("function FindProxyForURL(u, h) { return 'DIRECT'; }");
+  // A thread of its own, so the test's thread keeps its processors.
+  std::thread([&] {
+    for (int p : processeurs) {
+      cpu_set_t un;
+      CPU_ZERO(&un);
+      CPU_SET(p, &un);
+      ASSERT_EQ(sched_setaffinity(0, sizeof un, &un), 0);
+      ASSERT_EQ(s.TrouverProxy("http://x/", "x"), "DIRECT");
+      cpu_set_t bacASable;
+      ASSERT_EQ(sched_getaffinity(s.PidBacASable(), sizeof bacASable, &bacASable), 0);
+      EXPECT_EQ(CPU_COUNT(&bacASable), 1) << p;
+      EXPECT_TRUE(CPU_ISSET(p, &bacASable)) << p;
+    }
+  }).join();
 }
 
 TEST(ScriptProxyAuto, HotePourUrl) {
