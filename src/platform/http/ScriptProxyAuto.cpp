@@ -235,7 +235,7 @@ std::string TScriptProxyAuto::Echanger(const std::string& AMessage, bool ACharge
     // The caller looks for the answer a bounded number of times before it sleeps. Asleep, it
     // would be woken by the sandbox's answer while the sandbox still holds its processor, so on
     // another one (an idle one, halted on some machines: 20-40 us to wake), and the sandbox
-    // would then be moved after it at the next call; looking, it stays runnable on its own
+    // would follow it there at the next call; looking, it stays runnable on its own
     // processor, its yields hand that processor to the sandbox, and the answer needs no wake-up.
     ssize_t n = -1;
     int erreur = EAGAIN;
