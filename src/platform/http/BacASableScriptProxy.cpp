@@ -1,9 +1,11 @@
 #include "platform/http/BacASableScriptProxy.h"
+#include "platform/http/MoteurHttp.h"
 #include "platform/rtl/Nombres.h"
 
 #include <arpa/inet.h>
 #include <duktape.h>
 #include <netdb.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -11,6 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -181,8 +184,21 @@ class TLecteurMessages {
         FDebut = 0;
       }
       char bloc[65536];
-      ssize_t n = ::recv(GCanal, bloc, sizeof bloc, 0);
-      if (n < 0 && errno == EINTR) continue;
+      // A bounded look before sleeping: the program's next call, or the address it resolves,
+      // usually comes within it, and is then read without waking this process (the wake-up and
+      // the switch it costs weigh more than the script's own work on a typical call).
+      ssize_t n = -1;
+      int erreur = EAGAIN;
+      (void)http::Guetter([&] {
+        n = ::recv(GCanal, bloc, sizeof bloc, MSG_DONTWAIT);
+        erreur = n < 0 ? errno : 0;
+        return !(n < 0 && (erreur == EAGAIN || erreur == EWOULDBLOCK || erreur == EINTR));
+      });
+      if (n < 0 && (erreur == EAGAIN || erreur == EWOULDBLOCK)) {
+        n = ::recv(GCanal, bloc, sizeof bloc, 0);
+        erreur = n < 0 ? errno : 0;
+      }
+      if (n < 0 && erreur == EINTR) continue;
       if (n <= 0) return false;
       FTampon.append(bloc, static_cast<size_t>(n));
       if (Longueur() > TailleMaxMessage) return false;
@@ -388,6 +404,26 @@ std::string ResoudreIpv4(const std::string& AHote) {
   return tampon;
 }
 
+namespace {
+
+// Keeps this process on the processor the program's calling thread runs on, moving itself when
+// that thread has moved: a call is then two switches on one processor. A processor this process
+// may not use is asked once and the call answered all the same.
+void SuivreProcesseur(std::string_view ATexte) {
+  static int processeurSuivi = -1;
+  int p = -1;
+  const auto [fin, erreur] = std::from_chars(ATexte.data(), ATexte.data() + ATexte.size(), p);
+  if (erreur != std::errc() || fin != ATexte.data() + ATexte.size() || p < 0 || p >= CPU_SETSIZE || p == processeurSuivi)
+    return;
+  processeurSuivi = p;
+  cpu_set_t ensemble;
+  CPU_ZERO(&ensemble);
+  CPU_SET(p, &ensemble);
+  (void)::sched_setaffinity(0, sizeof ensemble, &ensemble);
+}
+
+}  // namespace
+
 void Servir(int AFd, const TLimites& ALimites) {
   GCanal = AFd;
   TLecteurMessages lecteur;
@@ -442,12 +478,14 @@ void Servir(int AFd, const TLimites& ALimites) {
   if (!EnvoyerTrame(StatutReponse, "")) _exit(0);
   for (;;) {
     if (!lecteur.Lire(genre, message) || genre != MessageAppel) _exit(0);
-    // url NUL host NUL now
+    // url NUL host NUL now NUL processor
     size_t x = message.find('\0'), y = x == std::string::npos ? x : message.find('\0', x + 1);
     if (y == std::string::npos) _exit(0);
+    const size_t z = message.find('\0', y + 1);
+    if (z != std::string::npos) SuivreProcesseur(std::string_view(message).substr(z + 1));
     duk_push_global_object(ctx);
     double maintenant = 0;
-    (void)LireReel(std::string_view(message).substr(y + 1), maintenant);
+    (void)LireReel(std::string_view(message).substr(y + 1, z == std::string::npos ? z : z - y - 1), maintenant);
     duk_push_number(ctx, maintenant);
     duk_put_prop_string(ctx, -2, "__maintenant");
     if (!duk_get_prop_string(ctx, -1, "FindProxyForURL") || !duk_is_callable(ctx, -1)) {

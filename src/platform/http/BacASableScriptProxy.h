@@ -8,7 +8,8 @@
 //
 // Messages to the sandbox: one kind byte, a 32-bit little-endian length, the bytes.
 //   'C' load:    local address NUL resolver ('1': ask the program, '0': the system's) NUL script
-//   'A' call:    URL NUL host NUL instant (ms since 1970 UTC, decimal)
+//   'A' call:    URL NUL host NUL instant (ms since 1970 UTC, decimal) NUL the processor the
+//                program's thread runs on (decimal; empty: unknown), which the sandbox keeps to
 //   'R' address: the program's answer to a name resolution asked during a call (empty: none)
 // Frames from the sandbox: one status byte, a 32-bit little-endian length, the text; one frame
 // ends each load and each call, after any number of resolution requests.

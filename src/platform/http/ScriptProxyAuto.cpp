@@ -22,6 +22,7 @@
 
 #include "platform/fs/DossiersSysteme.h"
 #include "platform/http/BacASableScriptProxy.h"
+#include "platform/http/MoteurHttp.h"
 #include "platform/rtl/Format.h"
 #include "platform/thread/HeureUnix.h"
 #include "platform/thread/Horloge.h"
@@ -69,7 +70,6 @@ TScriptProxyAuto::~TScriptProxyAuto() { Arreter(); }
 void TScriptProxyAuto::Arreter() {
   if (FSocket >= 0) ::close(FSocket);
   FSocket = -1;
-  FProcesseurBacASable = -1;
   if (FPid > 0) {
     ::kill(FPid, SIGKILL);
     while (::waitpid(FPid, nullptr, 0) < 0 && errno == EINTR) {
@@ -192,22 +192,6 @@ void TScriptProxyAuto::Demarrer() {
   (void)Echanger(Message(bacasablepac::MessageChargement, chargement), true);
 }
 
-// A call hands the processor to the sandbox and takes it back when the answer comes: on one
-// processor that is two switches, where a sandbox woken on another processor costs both processes
-// the wake-up across processors and the caches moved over, several times the call's own work on a
-// busy machine (the caller and the sandbox each spent 25-30 us a call there, against 8-10 us on
-// one processor). The sandbox follows the caller when it moves; a sandbox that cannot be moved
-// answers all the same.
-void TScriptProxyAuto::SuivreProcesseurAppelant() {
-  const int processeur = ::sched_getcpu();
-  if (FPid <= 0 || processeur < 0 || processeur >= CPU_SETSIZE || processeur == FProcesseurBacASable) return;
-  cpu_set_t ensemble;
-  CPU_ZERO(&ensemble);
-  CPU_SET(processeur, &ensemble);
-  (void)::sched_setaffinity(FPid, sizeof ensemble, &ensemble);
-  FProcesseurBacASable = processeur;
-}
-
 std::string TScriptProxyAuto::Echanger(const std::string& AMessage, bool AChargement) {
   // Further bytes (a resolution asked by the script included) never extend the call's limit.
   const int64_t limite = MaintenantReelMs() + FLimites.DelaiMs;
@@ -215,7 +199,6 @@ std::string TScriptProxyAuto::Echanger(const std::string& AMessage, bool ACharge
     Arreter();
     return EScriptProxyAuto(ATexte);
   };
-  SuivreProcesseurAppelant();
   if (!EcrireAvant(FSocket, AMessage, limite)) {
     if (MaintenantReelMs() >= limite) throw arret(FormatRes(ScriptProxyAuto_RS_DelaiDepasse_D, {FLimites.DelaiMs}));
     throw arret(LoadResString(ScriptProxyAuto_RS_ArretAnormal));
@@ -248,6 +231,25 @@ std::string TScriptProxyAuto::Echanger(const std::string& AMessage, bool ACharge
       if (statut == bacasablepac::StatutErreur) throw EScriptProxyAuto(FormatRes(ScriptProxyAuto_RS_Erreur_S, {texte}));
       throw arret(LoadResString(ScriptProxyAuto_RS_ArretAnormal));
     }
+    char tampon[4096];
+    // The caller looks for the answer a bounded number of times before it sleeps. Asleep, it
+    // would be woken by the sandbox's answer while the sandbox still holds its processor, so on
+    // another one (an idle one, halted on some machines: 20-40 us to wake), and the sandbox
+    // would follow it there at the next call; looking, it stays runnable on its own
+    // processor, its yields hand that processor to the sandbox, and the answer needs no wake-up.
+    ssize_t n = -1;
+    int erreur = EAGAIN;
+    (void)http::Guetter([&] {
+      n = ::recv(FSocket, tampon, sizeof tampon, MSG_DONTWAIT);
+      erreur = n < 0 ? errno : 0;
+      return !(n < 0 && (erreur == EAGAIN || erreur == EWOULDBLOCK || erreur == EINTR)) || MaintenantReelMs() >= limite;
+    });
+    if (n < 0 && erreur == EINTR) continue;
+    if (n >= 0 || (erreur != EAGAIN && erreur != EWOULDBLOCK)) {
+      if (n <= 0) throw arret(LoadResString(ScriptProxyAuto_RS_ArretAnormal));
+      recu.append(tampon, static_cast<size_t>(n));
+      continue;
+    }
     const int64_t reste = limite - MaintenantReelMs();
     if (reste <= 0) throw arret(FormatRes(ScriptProxyAuto_RS_DelaiDepasse_D, {FLimites.DelaiMs}));
     // One blocking read per wait, bounded by the socket's receive time-out (one system call and
@@ -261,8 +263,7 @@ std::string TScriptProxyAuto::Echanger(const std::string& AMessage, bool ACharge
         throw arret(LoadResString(ScriptProxyAuto_RS_ArretAnormal));
       FDelaiReceptionMs = reste;
     }
-    char tampon[4096];
-    ssize_t n = ::recv(FSocket, tampon, sizeof tampon, 0);
+    n = ::recv(FSocket, tampon, sizeof tampon, 0);
     if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
     if (n <= 0) throw arret(LoadResString(ScriptProxyAuto_RS_ArretAnormal));
     recu.append(tampon, static_cast<size_t>(n));
@@ -277,6 +278,16 @@ std::string TScriptProxyAuto::TrouverProxy(const std::string& AUrl, const std::s
   m += AHote;
   m.push_back('\0');
   m += std::to_string(AHeureMs);
+  // A call hands the processor to the sandbox and takes it back when the answer comes: on one
+  // processor that is two switches, where a sandbox on another processor costs both processes the
+  // wake-up across processors and the caches moved over, several times the call's own work on a
+  // busy machine (the caller and the sandbox each spent 25-30 us a call there, against 8-10 us on
+  // one processor). The sandbox moves itself to the caller's processor when it reads the call: moved
+  // from here while it runs, it would take the kernel's migration thread, whose end wakes this
+  // thread on yet another processor, and the sandbox would be moved after it at every call.
+  m.push_back('\0');
+  const int processeur = ::sched_getcpu();
+  if (processeur >= 0) m += std::to_string(processeur);
   return Echanger(Message(bacasablepac::MessageAppel, m), false);
 }
 

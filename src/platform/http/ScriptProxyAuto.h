@@ -83,8 +83,6 @@ class TScriptProxyAuto {
   void Demarrer();
   void Arreter();
   [[nodiscard]] std::string Echanger(const std::string& AMessage, bool AChargement);
-  // Keeps the sandbox on the processor the caller runs on.
-  void SuivreProcesseurAppelant();
 
   std::string FScript;
   TLimitesScriptProxy FLimites;
@@ -93,7 +91,6 @@ class TScriptProxyAuto {
   int FSocket = -1;
   int FPid = -1;
   int64_t FDelaiReceptionMs = 0;  // the socket's receive time-out (0: none yet)
-  int FProcesseurBacASable = -1;  // the processor the sandbox is kept on (-1: none yet)
 };
 
 // One entry of a script's answer.

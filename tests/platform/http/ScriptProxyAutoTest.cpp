@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+#include <signal.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -15,6 +18,7 @@
 #include <ostream>
 #include <set>
 #include <thread>
+#include <vector>
 
 #include "VerificationsTest.h"
 
@@ -278,6 +282,74 @@ TEST(ScriptProxyAuto, KeepsItsStateBetweenCallsAndAnswersManyCalls) {
   EXPECT_GT(pid, 0);
   EXPECT_EQ(s.TrouverProxy("http://x/", "x"), "PROXY p201:80");
   EXPECT_EQ(s.PidBacASable(), pid);
+}
+
+int64_t TempsProcesseurFilMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+TEST(ScriptProxyAuto, AnAnswerThatDoesNotComeIsAwaitedAsleepAfterABoundedLook) {
+  // The caller looks for the answer a bounded number of times, then sleeps until the call's
+  // limit: a sandbox that keeps silent (stopped here once it asked for a name) costs the caller
+  // no processor time for as long as it keeps silent.
+  TLimitesScriptProxy limites;
+  limites.DelaiMs = 800;
+  int pid = 0;
+  TScriptProxyAuto s("function FindProxyForURL(u, h) { if (h === 'x') return 'DIRECT'; dnsResolve('a'); return 'DIRECT'; }",
+                     limites, "10.0.0.1", [&](const std::string&) {
+                       ::kill(pid, SIGSTOP);
+                       return std::string("10.0.0.2");
+                     });
+  ASSERT_EQ(s.TrouverProxy("http://x/", "x"), "DIRECT");  // started and loaded
+  pid = s.PidBacASable();
+  const int64_t processeur = TempsProcesseurFilMs();
+  const auto debut = std::chrono::steady_clock::now();
+  EXPECT_TRUE(testsolvard::LeveAvecMessage<EScriptProxyAuto>([&] { (void)s.TrouverProxy("http://y/", "y"); },
+                                                             testing::HasSubstr("800 ms")));
+  EXPECT_GE(std::chrono::steady_clock::now() - debut, std::chrono::milliseconds(800));
+  EXPECT_LT(TempsProcesseurFilMs() - processeur, 200);
+  EXPECT_EQ(s.PidBacASable(), 0);  // the silent sandbox is ended
+}
+
+TEST(ScriptProxyAuto, ASandboxAwaitingItsNextCallSleepsAfterABoundedLookAndWakesForIt) {
+  TScriptProxyAuto s("var n = 0; function FindProxyForURL(u, h) { n++; return 'PROXY p' + n + ':80'; }");
+  ASSERT_EQ(s.TrouverProxy("http://x/", "x"), "PROXY p1:80");
+  // Looking for its next call it is runnable ("R"); only asleep in its read is it "S".
+  const std::string stat = "/proc/" + std::to_string(s.PidBacASable()) + "/stat";
+  const auto etat = [&] {
+    const std::string t = LireFichierProc(stat);
+    const size_t p = t.rfind(')');
+    return p == std::string::npos || p + 2 >= t.size() ? '?' : t[p + 2];
+  };
+  const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (etat() != 'S' && std::chrono::steady_clock::now() < limite) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_EQ(etat(), 'S');
+  EXPECT_EQ(s.TrouverProxy("http://x/", "x"), "PROXY p2:80");
+}
+
+TEST(ScriptProxyAuto, TheSandboxKeepsToTheProcessorOfTheCallingThreadWhereverItMoves) {
+  cpu_set_t permis;
+  ASSERT_EQ(sched_getaffinity(0, sizeof permis, &permis), 0);
+  std::vector<int> processeurs;
+  for (int p = 0; p < CPU_SETSIZE && processeurs.size() < 2; ++p)
+    if (CPU_ISSET(p, &permis)) processeurs.push_back(p);
+  TScriptProxyAuto s("function FindProxyForURL(u, h) { return 'DIRECT'; }");
+  // A thread of its own, so the test's thread keeps its processors.
+  std::thread([&] {
+    for (int p : processeurs) {
+      cpu_set_t un;
+      CPU_ZERO(&un);
+      CPU_SET(p, &un);
+      ASSERT_EQ(sched_setaffinity(0, sizeof un, &un), 0);
+      ASSERT_EQ(s.TrouverProxy("http://x/", "x"), "DIRECT");
+      cpu_set_t bacASable;
+      ASSERT_EQ(sched_getaffinity(s.PidBacASable(), sizeof bacASable, &bacASable), 0);
+      EXPECT_EQ(CPU_COUNT(&bacASable), 1) << p;
+      EXPECT_TRUE(CPU_ISSET(p, &bacASable)) << p;
+    }
+  }).join();
 }
 
 TEST(ScriptProxyAuto, HotePourUrl) {
