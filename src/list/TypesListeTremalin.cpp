@@ -332,6 +332,7 @@ void TypeInfosCell::Reinitialiser() {
   FRightElementInfos.clear();
   FCenterElementInfos.clear();
   FCocheFille = v.FCocheFille;
+  FCocheSansCadre = v.FCocheSansCadre;
   FTypeCoche = v.FTypeCoche;
   FCellRect = v.FCellRect;
   FCellPos = v.FCellPos;
