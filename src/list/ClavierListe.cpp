@@ -410,6 +410,7 @@ bool TClavierListe::DecrireSansCumul(int32_t ACol, int32_t ARow, bool AFusions, 
   FCumul = TypeInfoCumul();
   FCumul.NumeroArticle = n;
   if (G.FInterfaceurListe->InfoCumul(n, FCumul)) return false;
+  FLigneSansCumul = ARow;
   TRect rect{0, 0, G.GetColWidths(ACol), G.GetRowHeights(ARow)};
   // A cell its column does not describe is read from its paint.
   if (!G.GetInfosCellule(ACol, ARow, AInfos, rect, n)) return false;
@@ -667,7 +668,6 @@ bool TClavierListe::LireEnAvance() {
     if (y <= fin) {
       const size_t k = static_cast<size_t>(y);
       if (G.GetRowHeights(y) != 0) {
-        LireNiveau(cache, y);
         const TCandidatParseur* c = CelluleGardee(cache, y);
         if (!c && garder) {
           c = &CelluleLue(cache, col, y);
@@ -676,6 +676,13 @@ bool TClavierListe::LireEnAvance() {
           lue = Decrire(col, y, declare);
           c = &lue;
         }
+        // The cell's reading found the row ungrouped: its level is known without asking again.
+        if (FLigneSansCumul == y && !(cache.Lus[k] & 2)) {
+          cache.Lus[k] |= 2;
+          cache.Niveaux[k] = 0;
+          cache.Details[k] = 1;
+        }
+        LireNiveau(cache, y);
         if (!declare && (cache.Niveaux[k] == 0 || cache.Details[k]))
           TPeintreCellules::CompterGenre(cache.CompteLecture, c->Genre, c->TexteVide);
       }

@@ -85,4 +85,6 @@ class TClavierListe {
   // place for each cell.
   TypeInfosCell FCellule, FVoisine;
   TypeInfoCumul FCumul;
+  // The last row whose reading found its provider does not group it (-1 none).
+  int32_t FLigneSansCumul = -1;
 };
