@@ -395,13 +395,45 @@ const TCandidatParseur& TClavierListe::CelluleCherchee(TTremalinListe::TCacheRec
 }
 
 TCandidatParseur TClavierListe::Decrire(int32_t ACol, int32_t ARow, bool ADeclare) {
-  TypeInfosCell cellule;
   // A column declaring its cells' kind has no cell covered by a merged cell at its left.
-  G.InfosCelluleUsage({ACol, ARow}, cellule, iceParseur, !ADeclare);
+  if (!DecrireSansCumul(ACol, ARow, !ADeclare, FCellule))
+    G.InfosCelluleUsage({ACol, ARow}, FCellule, iceParseur, !ADeclare);
   ++G.FCellulesRecherchees;
-  TCandidatParseur c = CandidatParseur(cellule);
+  TCandidatParseur c = CandidatParseur(FCellule);
   c.Ligne = ARow;
   return c;
+}
+
+bool TClavierListe::DecrireSansCumul(int32_t ACol, int32_t ARow, bool AFusions, TypeInfosCell& AInfos) {
+  uint32_t n = 0;
+  if (!G.FInterfaceurListe || !G.FColonnes->InfoColonneVisible(ACol) || !G.NumeroArticleLigne(ARow, n)) return false;
+  FCumul = TypeInfoCumul();
+  FCumul.NumeroArticle = n;
+  if (G.FInterfaceurListe->InfoCumul(n, FCumul)) return false;
+  FLigneSansCumul = ARow;
+  TRect rect{0, 0, G.GetColWidths(ACol), G.GetRowHeights(ARow)};
+  // A cell its column does not describe is read from its paint.
+  if (!G.GetInfosCellule(ACol, ARow, AInfos, rect, n)) return false;
+  if (AFusions && CouverteParFusion(ACol, ARow, n)) {
+    AInfos.Reinitialiser();
+    AInfos.Borders = KToutesBordures;
+  }
+  AInfos.FCellRect = rect;
+  AInfos.FCellPos = {ACol, ARow};
+  AInfos.Level = 0;
+  return true;
+}
+
+bool TClavierListe::CouverteParFusion(int32_t ACol, int32_t ARow, uint32_t ANumero) {
+  // The spans of the cells at its left, as the grid finds a merge's first cell; the row is not
+  // grouped, so each span is its column's cell's.
+  for (int32_t c = ACol < G.FFixedCols ? 0 : G.FFixedCols; c < ACol;) {
+    TRect r = G.RectCellule(c, ARow);
+    const int32_t span = G.GetInfosCellule(c, ARow, FVoisine, r, ANumero) ? G.BornerColSpan(FVoisine.ColSpan, c) : 0;
+    if (span > 0 && c + span - 1 >= ACol) return true;
+    c += std::max(1, span);
+  }
+  return false;
 }
 
 int32_t TClavierListe::AncreRecherche(int32_t ACol, int32_t APremiere) {
@@ -636,7 +668,6 @@ bool TClavierListe::LireEnAvance() {
     if (y <= fin) {
       const size_t k = static_cast<size_t>(y);
       if (G.GetRowHeights(y) != 0) {
-        LireNiveau(cache, y);
         const TCandidatParseur* c = CelluleGardee(cache, y);
         if (!c && garder) {
           c = &CelluleLue(cache, col, y);
@@ -645,6 +676,13 @@ bool TClavierListe::LireEnAvance() {
           lue = Decrire(col, y, declare);
           c = &lue;
         }
+        // The cell's reading found the row ungrouped: its level is known without asking again.
+        if (FLigneSansCumul == y && !(cache.Lus[k] & 2)) {
+          cache.Lus[k] |= 2;
+          cache.Niveaux[k] = 0;
+          cache.Details[k] = 1;
+        }
+        LireNiveau(cache, y);
         if (!declare && (cache.Niveaux[k] == 0 || cache.Details[k]))
           TPeintreCellules::CompterGenre(cache.CompteLecture, c->Genre, c->TexteVide);
       }

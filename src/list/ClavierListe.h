@@ -65,6 +65,12 @@ class TClavierListe {
   // Row ARow's cell for a search from the index: kept, or described and kept a while.
   const TCandidatParseur& CelluleCherchee(TTremalinListe::TCacheRechercheColonne& ACache, int32_t ACol, int32_t ARow);
   [[nodiscard]] TCandidatParseur Decrire(int32_t ACol, int32_t ARow, bool ADeclare);
+  // The cell as the parser reads it (what the grid's cell reading for the parser gives), for a
+  // row its provider does not group and a cell its column describes: false otherwise, and then
+  // the general reading answers. AFusions: a cell covered by a merged cell at its left is empty.
+  [[nodiscard]] bool DecrireSansCumul(int32_t ACol, int32_t ARow, bool AFusions, TypeInfosCell& AInfos);
+  // A merged cell at the left of column ACol covers row ARow's cell (article ANumero).
+  [[nodiscard]] bool CouverteParFusion(int32_t ACol, int32_t ARow, uint32_t ANumero);
   // A column that does not declare its kind, searched where the index cannot answer: every cell
   // described and kept.
   void DecrireTout(TTremalinListe::TCacheRechercheColonne& ACache, int32_t ACol);
@@ -75,4 +81,10 @@ class TClavierListe {
   friend class TCellulesGrille;
 
   TTremalinListe& G;
+  // Kept from one cell to the next: a description is large, made once a reading and emptied in
+  // place for each cell.
+  TypeInfosCell FCellule, FVoisine;
+  TypeInfoCumul FCumul;
+  // The last row whose reading found its provider does not group it (-1 none).
+  int32_t FLigneSansCumul = -1;
 };

@@ -219,7 +219,9 @@ class TTremalinListe : public TCustomControl,
   [[nodiscard]] bool InfosCumulLigne(int32_t ALigne, TypeInfoCumul& AInfos);
   [[nodiscard]] bool InfosCumulCellule(int32_t ACol, int32_t ALigne, TypeInfoCumul& AInfos, TypeInfosCell& ACellule,
                                        uint32_t ANumero = 0);
-  [[nodiscard]] bool GetInfosCellule(int32_t ACol, int32_t ALigne, TypeInfosCell& AInfos, TRect& ARect);
+  // ANumero: the row's article when the caller knows it (0: read from the row).
+  [[nodiscard]] bool GetInfosCellule(int32_t ACol, int32_t ALigne, TypeInfosCell& AInfos, TRect& ARect,
+                                     uint32_t ANumero = 0);
   [[nodiscard]] int32_t ColSpanCellule(const TListCoord& ACell);
   [[nodiscard]] TListCoord OrigineFusion(const TListCoord& ACell);
   // The merged cell covering ACell, scanned from the left of its area (fixed or scrollable columns).

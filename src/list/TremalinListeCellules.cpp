@@ -80,12 +80,15 @@ bool TTremalinListe::InfosCumulCellule(int32_t ACol, int32_t ALigne, TypeInfoCum
   return true;
 }
 
-bool TTremalinListe::GetInfosCellule(int32_t ACol, int32_t ALigne, TypeInfosCell& AInfos, TRect& ARect) {
-  AInfos = TypeInfosCell();
+bool TTremalinListe::GetInfosCellule(int32_t ACol, int32_t ALigne, TypeInfosCell& AInfos, TRect& ARect,
+                                     uint32_t ANumero) {
+  // As a fresh description, without making one: the cells of a column are read by the million.
+  AInfos.Reinitialiser();
+  AInfos.Borders = KToutesBordures;
   AInfos.DefaultsProps(ARect, TPoint{ACol, ALigne});
-  uint32_t n = 0;
+  uint32_t n = ANumero;
   TAbstractInfoColonne* col = FColonnes->InfoColonneVisible(ACol);
-  if (!col || !NumeroArticleLigne(ALigne, n)) return false;
+  if (!col || (n == 0 && !NumeroArticleLigne(ALigne, n))) return false;
   TListOruDrawState etat = 0;
   FLectureCellule = true;
   bool r = false;

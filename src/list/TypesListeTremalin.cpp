@@ -88,6 +88,9 @@ bool EstAscii(std::string_view ATexte) {
 }
 
 std::string EnMinusculesLocale(const std::string& ATexte) {
+  // Without a capital I, an ASCII text is lower-cased alike in every locale: the locale is not
+  // looked up (the type-ahead lower-cases a column's every cell).
+  if (EstAscii(ATexte) && ATexte.find('I') == std::string::npos) return MinusculesAscii(ATexte);
   bool iPointee = false;
   const icu::Locale& locale = LocaleIcuRegionale(iPointee);
   if (!iPointee && EstAscii(ATexte)) return MinusculesAscii(ATexte);
@@ -332,6 +335,7 @@ void TypeInfosCell::Reinitialiser() {
   FRightElementInfos.clear();
   FCenterElementInfos.clear();
   FCocheFille = v.FCocheFille;
+  FCocheSansCadre = v.FCocheSansCadre;
   FTypeCoche = v.FTypeCoche;
   FCellRect = v.FCellRect;
   FCellPos = v.FCellPos;

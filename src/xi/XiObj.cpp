@@ -765,7 +765,24 @@ void TIndexComparaison_::ValiderTransaction(TEtatTransactionHook*) {
 
 uint32_t TIndexComparaison_::NumeroParRang(int32_t ARang) {
   ViderAttente();
-  return Ensemble.FindNThElement(ARang);
+  // The same place as RangDeNumero's: a row read again, or the next one, is answered without a
+  // search (a column is read row after row).
+  auto& c = FCacheRang;
+  if (c.Numero != 0 && c.Version == Ensemble.Version) {
+    if (ARang == c.Rang) return c.Numero;
+    LeafNodeRef suivant = c.Position;
+    if (ARang == c.Rang + 1 && NextRef(suivant)) {
+      c.Position = suivant;
+      c.Numero = RefValue(suivant);
+      c.Rang = ARang;
+      return c.Numero;
+    }
+  }
+  if (ARang < 1 || ARang > Ensemble.Len()) return 0;
+  const LeafNodeRef p = Ensemble.FindNThElementNodeRef(ARang);
+  const uint32_t n = RefValue(p);
+  if (n != 0) c = {ARang, p, n, Ensemble.Version};
+  return n;
 }
 
 int32_t TIndexComparaison_::RangDeNumero(uint32_t ANumero) {

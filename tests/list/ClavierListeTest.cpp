@@ -6,6 +6,7 @@
 #include "core/DateHeure.h"
 #include "core/OptionsLibrairies.h"
 #include "core/ParametresRegionaux.h"
+#include "list/ParseurListe.h"
 
 namespace {
 
@@ -102,6 +103,31 @@ TEST_F(ClavierTest, LaRechercheAuClavierTrouveSaLigneEtOublieLeTexte) {
   EXPECT_EQ(Grille->TexteRecherche(), "a");
   E.Pilote.Taper("\x1b");
   EXPECT_EQ(Grille->TexteRecherche(), "");
+}
+
+// A column that does not declare its kind is searched without the cells a merged cell at their
+// left covers (a span of 2 over some rows, and a span far past the grid's edge over others), as
+// the grid reads each cell for the parser.
+TEST_F(ClavierTest, LesCellulesCouvertesParUneFusionNeSontPasCherchees) {
+  Colonnes[0]->Span = [](uint32_t n) { return n % 3 == 0 ? 2 : n % 5 == 0 ? INT32_MAX : 0; };
+  Hote.ColonnesTri = {"Valeur"};
+  E.Pilote.JusquAuRepos();
+  std::vector<TypeInfosCell> cellules(static_cast<size_t>(Grille->RowCount() - Grille->FixedRows()));
+  for (size_t k = 0; k < cellules.size(); ++k)
+    Grille->InfosCelluleUsage({1, static_cast<int32_t>(k) + Grille->FixedRows()}, cellules[k], iceParseur, true);
+  // "120" (a12) and "250" (a25) are covered: neither is found.
+  for (const char* tape : {"120", "250", "12", "2", "130", "99"}) {
+    SCOPED_TRACE(tape);
+    const TMatchParse attendu = ParserListe(tape, cellules, dwTexte);
+    E.Pilote.Taper(tape);
+    ASSERT_EQ(Rangs().size(), 1u);
+    EXPECT_EQ(static_cast<int32_t>(Rangs()[0]) + Grille->FixedRows() - 1, attendu.Index);
+    EXPECT_EQ(Grille->DernierResultatRecherche().Methode, attendu.Methode);
+    if (std::string(tape) == "120" || std::string(tape) == "250") {
+      EXPECT_NE(attendu.Methode, apStartsWith);
+    }
+    E.Pilote.Avancer(3000);
+  }
 }
 
 TEST_F(ClavierTest, LaRechercheIgnoreLesAccentsDesDeuxCotes) {

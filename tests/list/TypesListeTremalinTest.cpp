@@ -223,6 +223,7 @@ TEST_F(TypesListeTremalinTest, ReinitialiserRendUneDescriptionVideQuelQueSoitSon
       [&](TypeInfosCell& c) { c.CreateSarpFontInfos(glyphe, taCenter, taAlignTop); },
       [](TypeInfosCell& c) { c.CreateLink("https://exemple.fr", [](uint32_t, const std::string&) {}); },
       [](TypeInfosCell& c) { c.CreateMonetaire(12345, 2, "EUR", true); },
+      [](TypeInfosCell& c) { c.CreateCoche(csCocheVerteAvecCadre, true, false); },
       [&](TypeInfosCell& c) {
         c.CreateStd("a", taLeftJustify, "");
         c.AddElementsToCell({TElementInfo::CreateSarpFont(glyphe, taAlignTop)}, taRightJustify);
@@ -255,6 +256,9 @@ TEST_F(TypesListeTremalinTest, ReinitialiserRendUneDescriptionVideQuelQueSoitSon
     EXPECT_EQ(c.FVAlign, v.FVAlign);
     EXPECT_EQ(c.FSinglePicHAlign, v.FSinglePicHAlign);
     EXPECT_EQ(c.FFontColor, v.FFontColor);
+    EXPECT_EQ(c.FTypeCoche, v.FTypeCoche);
+    EXPECT_EQ(c.FCocheFille, v.FCocheFille);
+    EXPECT_EQ(c.FCocheSansCadre, v.FCocheSansCadre);
     EXPECT_FALSE(c.FLinkProc);
     EXPECT_TRUE(c.FLeftElementInfos.empty() && c.FCenterElementInfos.empty() && c.FRightElementInfos.empty());
     EXPECT_TRUE(c.FSplittedCells.empty());

@@ -455,3 +455,40 @@ TEST(XiTableAffListe, AncetresDeLaSelectionDeployesDansLOrdreDesPeres) {
   EXPECT_TRUE(t.Lire(x).FEstDeploye && t.Lire(y).FEstDeploye && t.Lire(racine).FEstDeploye);
 }
 
+
+// The display index read rank after rank (as a list reads a column), across many leaves, again on
+// the same rank, by rank and by number in turn, then after a change that moves every rank: each
+// answer is the index's own order.
+TEST(XiTableAffListe, LesRangsLusALaSuiteSuiventLOrdreDeLIndex) {
+  TTableLignes t;
+  t.DefinirTris("", "", "", "", "FValeurTri", "");
+  constexpr int32_t kNombre = 3000;
+  for (int32_t i = 0; i < kNombre; ++i) {
+    TypeLigne l = Ligne("n" + std::to_string(i), 0);
+    l.FValeurTri = (i * 7919) % kNombre;
+    (void)t.Ajouter(l);
+  }
+  t.Reinitialiser();
+  TIndexXi* index = t.Interfaceur()->GetIndexTri();
+  ASSERT_NE(index, nullptr);
+  auto verifier = [&] {
+    const std::vector<uint32_t> ordre = index->Numeros();
+    ASSERT_EQ(static_cast<int32_t>(ordre.size()), index->Nombre());
+    for (int32_t r = 1; r <= index->Nombre(); ++r) {
+      ASSERT_EQ(index->NumeroParRang(r), ordre[static_cast<size_t>(r - 1)]) << r;
+      ASSERT_EQ(index->NumeroParRang(r), ordre[static_cast<size_t>(r - 1)]) << r;
+      if (r % 97 == 0) {
+        ASSERT_EQ(index->RangDeNumero(ordre[static_cast<size_t>(r - 1)]), r) << r;
+      }
+    }
+    EXPECT_EQ(index->NumeroParRang(index->Nombre() + 1), 0u);
+    EXPECT_EQ(index->NumeroParRang(0), 0u);
+  };
+  verifier();
+  // A new first row: every rank moves by one.
+  TypeLigne premiere = Ligne("premiere", 0);
+  premiere.FValeurTri = -1;
+  (void)t.Ajouter(premiere);
+  ASSERT_EQ(index->NumeroParRang(1), static_cast<uint32_t>(kNombre + 1));
+  verifier();
+}

@@ -86,9 +86,13 @@ bool EstUtf8Valide(std::string_view s) {
 }
 
 std::u16string VersUtf16(std::string_view s) {
-  std::u16string r;
+  // The ASCII head (most texts whole) is widened at once; the rest is decoded.
+  size_t i = 0;
+  while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80) ++i;
+  std::u16string r(s.begin(), s.begin() + static_cast<std::ptrdiff_t>(i));
+  if (i == s.size()) return r;
   r.reserve(s.size());
-  for (size_t i = 0; i < s.size();) {
+  while (i < s.size()) {
     char32_t cp = LireCodePoint(s, i);
     if (cp >= 0x10000) {
       cp -= 0x10000;

@@ -54,6 +54,11 @@ TEST(Utf16, CountsUtf16CodeUnits) {
   EXPECT_EQ(CopieUtf16("aébc", 1, 2), "éb");
   EXPECT_EQ(DepuisUtf16(VersUtf16("Zoë \xF0\x9F\x98\x80")), "Zoë \xF0\x9F\x98\x80");
   EXPECT_EQ(DepuisUtf16(VersUtf16("\xC3")), "\xEF\xBF\xBD");
+  // An ASCII text, and one that leaves ASCII after its first characters or at its last.
+  EXPECT_EQ(VersUtf16("client 123456"), u"client 123456");
+  EXPECT_EQ(VersUtf16(""), u"");
+  EXPECT_EQ(VersUtf16("ab\xF0\x9F\x98\x80" "c"), u"ab\U0001F600c");
+  EXPECT_EQ(VersUtf16("abc\xC3"), u"abc\uFFFD");
   EXPECT_FALSE(EstUtf8Valide("\xC3("));
   EXPECT_TRUE(EstUtf8Valide("déjà \xEF\xBF\xBD"));
 }
