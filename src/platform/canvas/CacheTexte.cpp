@@ -199,10 +199,8 @@ PangoLayout* TCacheTexte::Disposer(const TFace& AFace, const TFont& AFont, std::
   return l;
 }
 
-TDispositionTenue TCacheTexte::Disposition(const TFont& AFont, std::string_view ATexte) {
-  VerifierSerie();
-  const TFace& face = Face(AFont);
-  const TMetriquesFace metriques = face.Metriques;
+std::list<TCacheTexte::TEntree>::iterator TCacheTexte::Entree(const TFace& AFace, const TFont& AFont,
+                                                             std::string_view ATexte, TEntree& ALibre) {
   FCle = AFont.Name;
   FCle += '\0';
   char hauteur[16];
@@ -212,11 +210,10 @@ TDispositionTenue TCacheTexte::Disposition(const TFont& AFont, std::string_view 
   FCle += ATexte;
   if (auto it = FIndex.find(FCle); it != FIndex.end()) {
     FEntrees.splice(FEntrees.begin(), FEntrees, it->second);
-    const TEntree& e = FEntrees.front();
     ++GEtat.Trouvees;
-    return TDispositionTenue(static_cast<PangoLayout*>(g_object_ref(e.Layout)), e.Largeur, e.LigneBase, metriques);
+    return it->second;
   }
-  PangoLayout* l = Disposer(face, AFont, ATexte);
+  PangoLayout* l = Disposer(AFace, AFont, ATexte);
   ++GEtat.Faites;
   PangoRectangle logique;
   pango_layout_get_extents(l, nullptr, &logique);
@@ -226,11 +223,35 @@ TDispositionTenue TCacheTexte::Disposition(const TFont& AFont, std::string_view 
   if (ATexte.size() <= TLimitesCacheTexte::KTexteGardeMax && limites.Dispositions > 0 && FCle.size() <= limites.Octets) {
     while (!FEntrees.empty() && (FEntrees.size() >= limites.Dispositions || FOctets + FCle.size() > limites.Octets))
       Retirer(std::prev(FEntrees.end()));
-    FEntrees.push_front({FCle, static_cast<PangoLayout*>(g_object_ref(l)), largeur, ligneBase});
+    FEntrees.push_front({FCle, l, largeur, ligneBase});
     FIndex.emplace(std::string_view(FEntrees.front().Cle), FEntrees.begin());
     FOctets += FCle.size();
+    return FEntrees.begin();
   }
-  return TDispositionTenue(l, largeur, ligneBase, metriques);
+  ALibre.Layout = l;
+  ALibre.Largeur = largeur;
+  ALibre.LigneBase = ligneBase;
+  return FEntrees.end();
+}
+
+TDispositionTenue TCacheTexte::Disposition(const TFont& AFont, std::string_view ATexte) {
+  VerifierSerie();
+  const TFace& face = Face(AFont);
+  TEntree libre;
+  const auto it = Entree(face, AFont, ATexte, libre);
+  if (it == FEntrees.end()) return TDispositionTenue(libre.Layout, libre.Largeur, libre.LigneBase, face.Metriques);
+  return TDispositionTenue(static_cast<PangoLayout*>(g_object_ref(it->Layout)), it->Largeur, it->LigneBase,
+                           face.Metriques);
+}
+
+TMesureTexte TCacheTexte::Mesure(const TFont& AFont, std::string_view ATexte) {
+  VerifierSerie();
+  const TFace& face = Face(AFont);
+  TEntree libre;
+  const auto it = Entree(face, AFont, ATexte, libre);
+  if (it != FEntrees.end()) return {it->Largeur, face.Metriques};
+  g_object_unref(libre.Layout);
+  return {libre.Largeur, face.Metriques};
 }
 
 void TCacheTexte::Retirer(std::list<TEntree>::iterator AEntree) {

@@ -66,6 +66,12 @@ struct TLimitesCacheTexte {
   static constexpr size_t KFacesMax = 16;
 };
 
+// A text's logical width in pixels and its face's line metrics.
+struct TMesureTexte {
+  int Largeur = 0;
+  TMetriquesFace Face;
+};
+
 // What the thread's caches hold and did (for tests and diagnostics).
 struct TStatistiquesCacheTexte {
   size_t Dispositions = 0;  // layouts kept
@@ -87,6 +93,8 @@ class TCacheTexte {
   // ATexte (UTF-8; invalid bytes are read as the UTF-16 conversion reads them) laid out on one
   // paragraph in AFont, with its underline and strike-out.
   [[nodiscard]] TDispositionTenue Disposition(const TFont& AFont, std::string_view ATexte);
+  // What Disposition measures, without holding the layout.
+  [[nodiscard]] TMesureTexte Mesure(const TFont& AFont, std::string_view ATexte);
 
  private:
   struct TFace;
@@ -99,6 +107,9 @@ class TCacheTexte {
   void VerifierSerie();
   TFace& Face(const TFont& AFont);
   PangoLayout* Disposer(const TFace& AFace, const TFont& AFont, std::string_view ATexte);
+  // The kept entry of ATexte (laid out at first need), or end() when it could not be kept: then
+  // ALibre holds its measures and its layout, which the caller owns.
+  std::list<TEntree>::iterator Entree(const TFace& AFace, const TFont& AFont, std::string_view ATexte, TEntree& ALibre);
   void Retirer(std::list<TEntree>::iterator AEntree);
   void Vider();
 

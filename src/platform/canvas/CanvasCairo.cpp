@@ -274,8 +274,8 @@ TSize TCanvasCairo::TextExtent(std::string_view ATexte) {
     const TMetriquesFace m = FTexte->Metriques(Font);
     return {0, m.Ascendant + m.Descendant};
   }
-  const TDispositionTenue d = FTexte->Disposition(Font, ATexte);
-  return {d.Largeur(), d.Face().Ascendant + d.Face().Descendant};
+  const TMesureTexte m = FTexte->Mesure(Font, ATexte);
+  return {m.Largeur, m.Face.Ascendant + m.Face.Descendant};
 }
 
 std::vector<int> TCanvasCairo::PositionsCaracteres(std::string_view ATexte) {

@@ -9,6 +9,7 @@
 #endif
 
 #include <algorithm>
+#include <chrono>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
@@ -306,10 +307,21 @@ class TSystemeGtk : public TSystemeFenetres {
     return s && gdk_screen_is_composited(s);
   }
   // X11 names the running window manager on the root window; Wayland's compositor always frames.
+  // Without a window manager the toolkit reads the root window's property again at each question,
+  // a round trip to the server, and a dialog asks at each of its pictures: the answer is kept for
+  // a second.
   bool CadresDuBureau() const override {
 #ifdef GDK_WINDOWING_X11
     GdkScreen* s = gdk_screen_get_default();
-    if (s && GDK_IS_X11_SCREEN(s)) return std::string(gdk_x11_screen_get_window_manager_name(s)) != "unknown";
+    if (s && GDK_IS_X11_SCREEN(s)) {
+      const auto maintenant = std::chrono::steady_clock::now();
+      if (!FCadresLus || maintenant - FCadresLusA >= std::chrono::seconds(1)) {
+        FCadres = std::string(gdk_x11_screen_get_window_manager_name(s)) != "unknown";
+        FCadresLus = true;
+        FCadresLusA = maintenant;
+      }
+      return FCadres;
+    }
 #endif
     return true;
   }
@@ -460,6 +472,9 @@ class TSystemeGtk : public TSystemeFenetres {
 
  private:
   uint32_t FProchainId = 1;
+  mutable bool FCadres = true;
+  mutable bool FCadresLus = false;
+  mutable std::chrono::steady_clock::time_point FCadresLusA{};
   std::string FPressePapiers;
   std::string FPressePapiersHtml;
 };
