@@ -187,13 +187,7 @@ class TLecteurMessages {
       // A bounded look before sleeping: the program's next call, or the address it resolves,
       // usually comes within it, and is then read without waking this process (the wake-up and
       // the switch it costs weigh more than the script's own work on a typical call).
-      ssize_t n = -1;
-      int erreur = EAGAIN;
-      (void)http::Guetter([&] {
-        n = ::recv(GCanal, bloc, sizeof bloc, MSG_DONTWAIT);
-        erreur = n < 0 ? errno : 0;
-        return !(n < 0 && (erreur == EAGAIN || erreur == EWOULDBLOCK || erreur == EINTR));
-      });
+      auto [n, erreur] = http::RecevoirGuette(GCanal, bloc, sizeof bloc, [] { return false; });
       if (n < 0 && (erreur == EAGAIN || erreur == EWOULDBLOCK)) {
         n = ::recv(GCanal, bloc, sizeof bloc, 0);
         erreur = n < 0 ? errno : 0;

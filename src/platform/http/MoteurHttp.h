@@ -52,6 +52,11 @@
 #include <thread>
 #include <vector>
 
+#include <sys/socket.h>
+#include <sys/types.h>
+
+#include <cerrno>
+
 #include <openssl/evp.h>
 #include <openssl/x509.h>
 
@@ -143,6 +148,26 @@ template <class TArrive>
     std::this_thread::yield();
   }
   return false;
+}
+
+// What a socket's looked-for receive read: N bytes (0: the peer closed), or N == -1 with Erreur
+// its errno; EAGAIN when nothing came within the looks (the caller then sleeps in a blocking read).
+struct TReceptionGuettee {
+  ssize_t N = -1;
+  int Erreur = EAGAIN;
+};
+
+// Receives from ASocket without blocking, looking through Guetter until something or a real error
+// comes, or AAbandon() holds (interruptions are looked through).
+template <class TAbandon>
+[[nodiscard]] TReceptionGuettee RecevoirGuette(int ASocket, char* ATampon, size_t ATaille, TAbandon&& AAbandon) {
+  TReceptionGuettee r;
+  (void)Guetter([&] {
+    r.N = ::recv(ASocket, ATampon, ATaille, MSG_DONTWAIT);
+    r.Erreur = r.N < 0 ? errno : 0;
+    return !(r.N < 0 && (r.Erreur == EAGAIN || r.Erreur == EWOULDBLOCK || r.Erreur == EINTR)) || AAbandon();
+  });
+  return r;
 }
 
 using TRappelNotification = std::function<void(uint32_t AGenre, const void* AInformation, size_t ATaille)>;

@@ -237,13 +237,7 @@ std::string TScriptProxyAuto::Echanger(const std::string& AMessage, bool ACharge
     // another one (an idle one, halted on some machines: 20-40 us to wake), and the sandbox
     // would follow it there at the next call; looking, it stays runnable on its own
     // processor, its yields hand that processor to the sandbox, and the answer needs no wake-up.
-    ssize_t n = -1;
-    int erreur = EAGAIN;
-    (void)http::Guetter([&] {
-      n = ::recv(FSocket, tampon, sizeof tampon, MSG_DONTWAIT);
-      erreur = n < 0 ? errno : 0;
-      return !(n < 0 && (erreur == EAGAIN || erreur == EWOULDBLOCK || erreur == EINTR)) || MaintenantReelMs() >= limite;
-    });
+    auto [n, erreur] = http::RecevoirGuette(FSocket, tampon, sizeof tampon, [&] { return MaintenantReelMs() >= limite; });
     if (n < 0 && erreur == EINTR) continue;
     if (n >= 0 || (erreur != EAGAIN && erreur != EWOULDBLOCK)) {
       if (n <= 0) throw arret(LoadResString(ScriptProxyAuto_RS_ArretAnormal));
