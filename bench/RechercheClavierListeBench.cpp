@@ -19,7 +19,10 @@
 // keys follow the focus at once (the grid has read nothing ahead); 5000, a user who looks at the
 // list for 5 s before typing (the focused grid reads its searched column while it waits);
 // s_lecture, the longest the reading took in real time, its slices and the 1 ms the program leaves
-// between two (-1: not done when the keys came, which then walk the rows not read).
+// between two (-1: not done when the keys came, which then walk the rows not read). Every run
+// ends with a correction, Backspace and the last character again; ms_pire_apres: the slowest key
+// after the slowest one of its run (in the keys back to back after the focus, the keys after the
+// first that goes far down, before the reading is done).
 
 #include <benchmark/benchmark.h>
 
@@ -27,6 +30,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "forms/ServicesFormes.h"
 #include "list/TypeInfoColonne.h"
@@ -92,7 +96,12 @@ void BM_RechercheClavierParFrappe(benchmark::State& AEtat) {
   // A row near the end, the worst case of a walk from the first row.
   const std::string fin = std::to_string(lignes - 13);
   const std::string tape = texte ? "client " + fin : fin;
-  double premiere = 0, suivantes = 0, pire = 0;
+  // The text, then the correction.
+  std::vector<std::string> touches;
+  for (size_t k = 0; k < tape.size(); ++k) touches.push_back(tape.substr(k, 1));
+  touches.push_back("\b");
+  touches.push_back(tape.substr(tape.size() - 1));
+  double premiere = 0, suivantes = 0, pire = 0, pireApres = 0;
   int64_t frappes = 0;
   double lecture = 0;
   bool inacheve = false;  // still reading when the keys came
@@ -120,8 +129,9 @@ void BM_RechercheClavierParFrappe(benchmark::State& AEtat) {
       ecran.Pilote.JusquAuRepos();
       AEtat.ResumeTiming();
     }
-    for (size_t k = 0; k < tape.size(); ++k) {
-      const double t = liste->Frappe(ecran, tape.substr(k, 1), k == 0 ? 0 : pause);
+    double pireRun = 0, apresRun = 0;
+    for (size_t k = 0; k < touches.size(); ++k) {
+      const double t = liste->Frappe(ecran, touches[k], k == 0 ? 0 : pause);
       // After a focus, the first key of every run is a first key: the slowest is kept.
       if (debut || (k == 0 && repos >= 0)) {
         premiere = std::max(premiere, t);
@@ -130,13 +140,21 @@ void BM_RechercheClavierParFrappe(benchmark::State& AEtat) {
         suivantes += t;
         pire = std::max(pire, t);
         ++frappes;
+        if (t > pireRun) {
+          pireRun = t;
+          apresRun = 0;
+        } else {
+          apresRun = std::max(apresRun, t);
+        }
       }
     }
+    pireApres = std::max(pireApres, apresRun);
     liste->Attendre(ecran);
   }
   AEtat.counters["ms_premiere"] = 1000 * premiere;
   AEtat.counters["ms"] = 1000 * suivantes / static_cast<double>(std::max<int64_t>(frappes, 1));
   AEtat.counters["ms_pire"] = 1000 * pire;
+  AEtat.counters["ms_pire_apres"] = 1000 * pireApres;
   AEtat.counters["cellules"] = static_cast<double>(liste->Liste->Liste().CellulesRecherchees());
   if (repos > 0) AEtat.counters["s_lecture"] = inacheve ? -1 : lecture;
   AEtat.counters["octets_index_ligne"] =

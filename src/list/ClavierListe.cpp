@@ -343,6 +343,14 @@ class TCellulesGrille : public TCellulesRecherche {
     return &FClavier.CelluleCherchee(FCache, FCol, ARow);
   }
   bool EstCandidat(int32_t ARow) override { return FClavier.EstCandidatIndex(FCache, ARow); }
+  // A walk through a whole block of the reading ahead: sorted after the search.
+  void Parcouru(int32_t ADebut, int32_t AFin) override {
+    const int32_t b = ADebut / TIndexRechercheColonne::KBloc;
+    int32_t premiere = 0, fin = 0;
+    FClavier.BornesBlocLu(FCache, b, premiere, fin);
+    if (ADebut == premiere && AFin == fin && (Parcourus.empty() || Parcourus.back() != b)) Parcourus.push_back(b);
+  }
+  std::vector<int32_t> Parcourus;
 
  private:
   TClavierListe& FClavier;
@@ -385,6 +393,7 @@ const TCandidatParseur* TClavierListe::CelluleGardee(TTremalinListe::TCacheReche
 
 const TCandidatParseur& TClavierListe::CelluleCherchee(TTremalinListe::TCacheRechercheColonne& ACache, int32_t ACol,
                                                        int32_t ARow) {
+  ++G.FCellulesLuesRecherche;
   if (const TCandidatParseur* c = CelluleGardee(ACache, ARow)) return *c;
   // A row of a block not sorted yet is walked, and kept for the next keys until the reading is
   // done; in a sorted block the index compares a few cells.
@@ -497,11 +506,12 @@ int32_t TClavierListe::ChercherLigne(const std::string& ATexte, int32_t APremier
     G.FEtatRecherche = 1;
     m = *r;
   } else {
-    DecrireTout(cache, col);
+    const bool decrite = DecrireTout(cache, col);
     std::vector<const TCandidatParseur*> plage;
     const std::vector<const TCandidatParseur*>* candidates = &plage;
     TPeintreCellules::TCompteGenres compte{};
-    if (!groupee && APremiere <= G.FFixedRows && ADerniere >= G.FRowCount - 1) {
+    const bool tous = !groupee && APremiere <= G.FFixedRows && ADerniere >= G.FRowCount - 1;
+    if (tous) {
       // Every row: the candidates the cache keeps.
       candidates = descendant ? &cache.TousInverses : &cache.Tous;
       compte = cache.CompteTous;
@@ -528,7 +538,16 @@ int32_t TClavierListe::ChercherLigne(const std::string& ATexte, int32_t APremier
         cache.IndexCellules.Couvre(premiere, ADerniere))
       r = ChercherParIndex(cache, col, ATexte, premiere, ADerniere, groupee, niveau, genre);
     m = r ? *r : ParserCandidats(ATexte, *candidates, genre);
-    if (index && !r) PreparerIndex(cache, groupee, niveau);
+    if (index && !r) {
+      PreparerIndex(cache, groupee, niveau);
+      // The column was described whole for this key: what is left of the reading is sorting the
+      // blocks, done at once, so that the next keys over every row answer from the index instead of
+      // walking the cells; the reading then lets the cells go.
+      if (decrite && tous)
+        for (int32_t b = G.FFixedRows / TIndexRechercheColonne::KBloc; b <= ADerniere / TIndexRechercheColonne::KBloc;
+             ++b)
+          if (!cache.IndexCellules.BlocIndexe(static_cast<size_t>(b))) IndexerBlocLu(cache, b);
+    }
   }
   G.FDernierResultatRecherche.Methode = m.Methode;
   G.FDernierResultatRecherche.Ponderation = m.Ponderation;
@@ -548,7 +567,38 @@ std::optional<TMatchParse> TClavierListe::ChercherParIndex(TTremalinListe::TCach
   // The cells the last keystrokes compared (the middles of the blocks' orders, mostly) serve the
   // next ones; past a few thousand they are let go.
   if (ACache.Decrits.size() > KDecritsGardes) ACache.Decrits.clear();
-  return ACache.IndexCellules.Chercher(ATexte, cellules, APremiere, ADerniere, descendant, AGenre);
+  std::optional<TMatchParse> r =
+      ACache.IndexCellules.Chercher(ATexte, cellules, APremiere, ADerniere, descendant, AGenre);
+  // The blocks the walks read whole are what the reading ahead would read: they are sorted at
+  // once, and the next keys answer from them instead of walking them again.
+  for (const int32_t b : cellules.Parcourus) {
+    if (ACache.IndexCellules.BlocIndexe(static_cast<size_t>(b))) continue;
+    int32_t premiere = 0, fin = 0;
+    BornesBlocLu(ACache, b, premiere, fin);
+    bool lus = true;
+    for (int32_t y = premiere; y <= fin && lus; ++y)
+      lus = (ACache.Lus[static_cast<size_t>(y)] & 1) || !EstCandidatIndex(ACache, y);
+    if (lus) IndexerBlocLu(ACache, b);
+  }
+  return r;
+}
+
+void TClavierListe::BornesBlocLu(const TTremalinListe::TCacheRechercheColonne& ACache, int32_t AB,
+                                 int32_t& APremiere, int32_t& AFin) const {
+  constexpr int32_t K = TIndexRechercheColonne::KBloc;
+  APremiere = std::max(AB * K, G.FFixedRows);
+  AFin = std::min(AB * K + K - 1, static_cast<int32_t>(ACache.Lus.size()) - 1);
+}
+
+void TClavierListe::IndexerBlocLu(TTremalinListe::TCacheRechercheColonne& ACache, int32_t AB) {
+  // A column that does not declare its kind is searched by the kind most of its rows have.
+  const TypeDrawCell genre = ACache.GenreDeclare;
+  const bool valeurs =
+      genre == dwDefault || genre == dwNombre || genre == dwTime || genre == dwDuree || genre == dwDate;
+  int32_t premiere = 0, fin = 0;
+  BornesBlocLu(ACache, AB, premiere, fin);
+  TCellulesBlocLu cellules(*this, ACache, AB * TIndexRechercheColonne::KBloc);
+  ACache.IndexCellules.IndexerBloc(static_cast<size_t>(AB), premiere, fin, cellules, valeurs);
 }
 
 void TClavierListe::PreparerIndex(TTremalinListe::TCacheRechercheColonne& ACache, bool AGroupee, int32_t ANiveau) {
@@ -652,9 +702,6 @@ bool TClavierListe::LireEnAvance() {
   // described, sorted by block and let go.
   const bool indexer = cache.IndexCle && TIndexRechercheColonne::SaitChercher(genre);
   const bool garder = declare && !indexer;
-  // A column that does not declare its kind is searched by the kind most of its rows have.
-  const bool valeurs =
-      genre == dwDefault || genre == dwNombre || genre == dwTime || genre == dwDuree || genre == dwDate;
   constexpr int32_t K = TIndexRechercheColonne::KBloc;
   if (!garder && cache.BlocLecture.size() != static_cast<size_t>(K)) cache.BlocLecture.resize(K);
   // A few ms a tick, the clock read every 256 rows: a key that comes meanwhile waits less than a
@@ -664,7 +711,11 @@ bool TClavierListe::LireEnAvance() {
   int32_t& y = cache.ProchaineLectureAvance;
   for (int32_t n = 1;; ++n) {
     const int32_t b = y / K;
-    const int32_t premiere = std::max(b * K, G.FFixedRows), fin = std::min(b * K + K - 1, derniere);
+    int32_t premiere = 0, fin = 0;
+    BornesBlocLu(cache, b, premiere, fin);
+    // A block a key's walk read whole is sorted already.
+    const bool trie = indexer && cache.IndexCellules.BlocIndexe(static_cast<size_t>(b));
+    if (trie) y = fin + 1;
     if (y <= fin) {
       const size_t k = static_cast<size_t>(y);
       if (G.GetRowHeights(y) != 0) {
@@ -689,10 +740,7 @@ bool TClavierListe::LireEnAvance() {
       ++y;
     }
     if (y > fin) {
-      if (indexer) {
-        TCellulesBlocLu cellules(*this, cache, b * K);
-        cache.IndexCellules.IndexerBloc(static_cast<size_t>(b), premiere, fin, cellules, valeurs);
-      }
+      if (indexer && !trie) IndexerBlocLu(cache, b);
       const bool finie = descendant ? premiere <= G.FFixedRows : fin >= derniere;
       if (finie) {
         cache.LectureFinie = true;
@@ -705,7 +753,8 @@ bool TClavierListe::LireEnAvance() {
           std::vector<const TCandidatParseur*>().swap(cache.TousInverses);
           for (uint8_t& l : cache.Lus) l &= static_cast<uint8_t>(~1u);
         }
-        if (!declare) {
+        // The kinds counted when the column was described whole stand for the blocks sorted then.
+        if (!declare && !cache.CompteComplet) {
           cache.CompteTous = cache.CompteLecture;
           cache.CompteComplet = true;
         }
@@ -759,8 +808,8 @@ size_t TTremalinListe::TCacheRechercheColonne::Octets() const {
   return n;
 }
 
-void TClavierListe::DecrireTout(TTremalinListe::TCacheRechercheColonne& ACache, int32_t ACol) {
-  if (!ACache.Cellules.empty() || ACache.GenreDeclare != dwDefault) return;
+bool TClavierListe::DecrireTout(TTremalinListe::TCacheRechercheColonne& ACache, int32_t ACol) {
+  if (!ACache.Cellules.empty() || ACache.GenreDeclare != dwDefault) return false;
   // The kind is not declared: every cell is described, to find the column's kind.
   ACache.Cellules.resize(ACache.Lus.size());
   for (int32_t y = G.FFixedRows; y < static_cast<int32_t>(ACache.Lus.size()); ++y) {
@@ -783,6 +832,7 @@ void TClavierListe::DecrireTout(TTremalinListe::TCacheRechercheColonne& ACache, 
   }
   ACache.TousInverses.assign(ACache.Tous.rbegin(), ACache.Tous.rend());
   ACache.CompteComplet = true;
+  return true;
 }
 
 void TClavierListe::Caractere(uint32_t& AKey) {

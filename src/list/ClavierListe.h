@@ -72,10 +72,15 @@ class TClavierListe {
   // A merged cell at the left of column ACol covers row ARow's cell (article ANumero).
   [[nodiscard]] bool CouverteParFusion(int32_t ACol, int32_t ARow, uint32_t ANumero);
   // A column that does not declare its kind, searched where the index cannot answer: every cell
-  // described and kept.
-  void DecrireTout(TTremalinListe::TCacheRechercheColonne& ACache, int32_t ACol);
+  // described and kept; false when they were already.
+  bool DecrireTout(TTremalinListe::TCacheRechercheColonne& ACache, int32_t ACol);
   // The reading ahead from the first block in the search's order.
   void DebutLecture(TTremalinListe::TCacheRechercheColonne& ACache);
+  // The rows of block AB as the reading ahead takes them, APremiere..AFin.
+  void BornesBlocLu(const TTremalinListe::TCacheRechercheColonne& ACache, int32_t AB, int32_t& APremiere,
+                    int32_t& AFin) const;
+  // Block AB sorted for the column's index from the cells read for it (kept, or the reading's).
+  void IndexerBlocLu(TTremalinListe::TCacheRechercheColonne& ACache, int32_t AB);
   friend class TCandidatsColonne;
   friend class TCellulesBlocLu;
   friend class TCellulesGrille;

@@ -187,9 +187,12 @@ class TRechercheIndexee {
     int64_t Vus = 0;      // the candidates a walk from its first row has seen
   };
   // A walk from the first row of AS saw AN candidates, and reached its end when AFin.
-  static void Vus(TSegment& AS, int64_t AN, bool AFin) {
+  void Vus(TSegment& AS, int64_t AN, bool AFin) {
     AS.Vus = std::max(AS.Vus, AN);
-    if (AFin) AS.Nombre = AN;
+    if (AFin) {
+      AS.Nombre = AN;
+      if (!AS.Bloc) FCellules.Parcouru(AS.Debut, AS.Fin);
+    }
   }
   // The best difference of a segment's texts (before its first text that begins with the searched
   // one): the first row in order at that difference whose character is after, and the last row.
@@ -242,6 +245,7 @@ class TRechercheIndexee {
       ALigne = ALigne == INT32_MIN ? Depart(s) : ALigne + Pas();
       for (; Dedans(s, ALigne); ALigne += Pas())
         if (FCellules.Candidat(ALigne)) return ALigne;
+      if (!s.Bloc) FCellules.Parcouru(s.Debut, s.Fin);
       ++ASegment;
       ALigne = INT32_MIN;
     }
@@ -512,6 +516,7 @@ class TRechercheIndexee {
       const TSegment& g = FSegments[s];
       for (int32_t y = FDescendant ? g.Debut : g.Fin; Dedans(g, y); y -= Pas())
         if (const TCandidatParseur* c = FCellules.Candidat(y); c && (AToutes || c->Genre == AGenre)) return y;
+      if (!g.Bloc) FCellules.Parcouru(g.Debut, g.Fin);
     }
     return -1;
   }

@@ -23,6 +23,12 @@ class TCellulesRecherche {
   [[nodiscard]] virtual const TCandidatParseur* Candidat(int32_t ARow) = 0;
   // Row ARow is one of the search's candidates (without asking for its cell when the column knows).
   [[nodiscard]] virtual bool EstCandidat(int32_t ARow) { return Candidat(ARow) != nullptr; }
+  // A search walked every row ADebut..AFin of a block not sorted, asking for each cell: the
+  // block's candidates are all read, and it can be sorted from them for the next searches.
+  virtual void Parcouru(int32_t ADebut, int32_t AFin) {
+    (void)ADebut;
+    (void)AFin;
+  }
 };
 
 class TIndexRechercheColonne {

@@ -404,6 +404,9 @@ class TTremalinListe : public TCustomControl,
   };
   // Number of cells the type-ahead search described since the grid was made.
   int64_t CellulesRecherchees() const { return FCellulesRecherchees; }
+  // Number of cells the type-ahead's searches from its column's index read (walked or compared),
+  // kept or described, since the grid was made.
+  int64_t CellulesLuesRecherche() const { return FCellulesLuesRecherche; }
   // The bytes the type-ahead's index of its column takes, and all that the type-ahead keeps of its
   // column (the index, the rows' levels, the cells kept).
   [[nodiscard]] size_t OctetsIndexRecherche() const { return FCacheRecherche.IndexCellules.Octets(); }
@@ -796,6 +799,7 @@ class TTremalinListe : public TCustomControl,
   uint64_t FGenerationDonnees = 0;
   TCacheRechercheColonne FCacheRecherche;
   int64_t FCellulesRecherchees = 0;
+  int64_t FCellulesLuesRecherche = 0;
   uint8_t FEtatRecherche = 0;
   int32_t FPremiereLigneRecherche = 0;
   int32_t FDerniereLigneRecherche = 0;

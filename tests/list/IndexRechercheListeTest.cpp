@@ -1,8 +1,9 @@
 // The type-ahead's column index designates the row the parser designates walking the rows in their
-// order, whether its blocks are all sorted, none, or some: a table of named columns (texts over
-// several blocks, texts already in their order, blocks of one text, equal texts, ties either side,
-// numbers in the French format, dates, a grouped range cut inside blocks, both orders), each typed
-// with its texts.
+// order, whether its blocks are all sorted, none, some, or those the searches walked whole (a
+// search that says it walked a block whole asked for every row of it): a table of named columns
+// (texts over several blocks, texts already in their order, blocks of one text, equal texts, ties
+// either side, numbers in the French format, dates, a grouped range cut inside blocks, both
+// orders), each typed with its texts.
 
 #include "list/IndexRechercheListe.h"
 
@@ -16,15 +17,22 @@
 
 namespace {
 
-// One cell a row (row 0 is the title row); the rows that are not candidates answer nullptr.
+// One cell a row (row 0 is the title row); the rows that are not candidates answer nullptr. The
+// rows asked for since the last search, and the rows the search says it walked whole.
 struct TColonne : TCellulesRecherche {
   std::vector<TCandidatParseur> Cellules;
   std::vector<uint8_t> Candidats;
+  std::vector<uint8_t> Demandees;
+  std::vector<std::pair<int32_t, int32_t>> Parcourus;
   const TCandidatParseur* Candidat(int32_t ARow) override {
-    return ARow >= 1 && ARow < static_cast<int32_t>(Cellules.size()) && Candidats[static_cast<size_t>(ARow)]
-               ? &Cellules[static_cast<size_t>(ARow)]
-               : nullptr;
+    if (ARow < 0 || ARow >= static_cast<int32_t>(Cellules.size())) return nullptr;
+    Demandees[static_cast<size_t>(ARow)] = 1;
+    return ARow >= 1 && Candidats[static_cast<size_t>(ARow)] ? &Cellules[static_cast<size_t>(ARow)] : nullptr;
   }
+  bool EstCandidat(int32_t ARow) override {
+    return ARow >= 1 && ARow < static_cast<int32_t>(Cellules.size()) && Candidats[static_cast<size_t>(ARow)];
+  }
+  void Parcouru(int32_t ADebut, int32_t AFin) override { Parcourus.emplace_back(ADebut, AFin); }
 };
 
 // A fixed shuffle of 1..AN.
@@ -79,6 +87,7 @@ TEST_P(IndexRechercheListe, DesignatesTheRowTheWalkDesignates) {
   TColonne col;
   col.Cellules.resize(KLignes + 1);
   col.Candidats.assign(KLignes + 1, 0);
+  col.Demandees.assign(KLignes + 1, 0);
   for (int32_t y = 1; y <= KLignes; ++y) {
     TypeInfosCell c;
     cas.Cellule(y, c);
@@ -88,16 +97,30 @@ TEST_P(IndexRechercheListe, DesignatesTheRowTheWalkDesignates) {
   }
   const bool valeurs = cas.Genre == dwNombre || cas.Genre == dwDate;
   const size_t blocs = KLignes / TIndexRechercheColonne::KBloc + 1;
-  // No block sorted, every one, every other one.
-  for (int mode = 0; mode < 3; ++mode) {
+  // No block sorted, every one, every other one, those the searches walked whole (sorted after
+  // each search, for the next ones).
+  for (int mode = 0; mode < 4; ++mode) {
     TIndexRechercheColonne index;
     for (size_t b = 0; b < blocs; ++b)
       if (mode == 1 || (mode == 2 && b % 2 == 0)) index.IndexerBloc(b, 1, KLignes, col, valeurs);
     for (const std::string& tape : cas.Tapes) {
       SCOPED_TRACE("mode " + std::to_string(mode) + ", typed \"" + tape + "\"");
       const std::optional<TMatchParse> attendu = Marche(col, tape, cas);
+      col.Demandees.assign(KLignes + 1, 0);
+      col.Parcourus.clear();
       const std::optional<TMatchParse> obtenu =
           index.Chercher(tape, col, cas.Premiere, cas.Derniere, cas.Descendant, cas.Genre);
+      for (const auto& [debut, fin] : col.Parcourus) {
+        // A walk said whole asked for every row of a block not sorted.
+        EXPECT_FALSE(index.Couvre(debut, fin));
+        for (int32_t y = debut; y <= fin; ++y) ASSERT_TRUE(col.Demandees[static_cast<size_t>(y)]) << y;
+      }
+      for (const auto& [debut, fin] : col.Parcourus) {
+        const int32_t b = debut / TIndexRechercheColonne::KBloc;
+        if (mode == 3 && debut == std::max(b * TIndexRechercheColonne::KBloc, 1) &&
+            fin == std::min(b * TIndexRechercheColonne::KBloc + TIndexRechercheColonne::KBloc - 1, KLignes))
+          index.IndexerBloc(static_cast<size_t>(b), 1, KLignes, col, valeurs);
+      }
       ASSERT_EQ(obtenu.has_value(), attendu.has_value());
       if (!attendu) continue;
       EXPECT_EQ(obtenu->Index, attendu->Index);

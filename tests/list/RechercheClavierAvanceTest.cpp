@@ -195,6 +195,71 @@ TEST_F(LectureAvanceFocusTest, KeysTypedBackToBackAfterAPauseOnTheFocusedGridDes
   }
 }
 
+// Keys typed back to back right after the grid takes the focus, before the reading ahead has read
+// anything: the first key that goes far down reads the rows it crosses, and sorts them for the
+// index as the reading would; the keys after it (more characters, a correction) answer from the
+// index and read a bounded number of cells, a near key only a few, and every key finds the row
+// and the way of matching of the whole column's description.
+struct TCasFrappes {
+  const char* Nom;
+  const char* Colonne;
+  TypeDrawCell Genre;
+  std::vector<std::string> Touches;
+  size_t Lointaine;  // the first key that goes far down
+};
+void PrintTo(const TCasFrappes& ACas, std::ostream* AFlux) { *AFlux << ACas.Nom; }
+
+class FrappesAvantLectureTest : public LectureAvanceFocusTest, public ::testing::WithParamInterface<TCasFrappes> {
+ protected:
+  // A block of rows walked again from its first row (the one the far key stopped in), and the
+  // cells the binary searches compare.
+  static constexpr int64_t KLuesApres = 4096 + KComparees;
+  int64_t Lues() { return L->Liste().CellulesLuesRecherche(); }
+};
+
+TEST_P(FrappesAvantLectureTest, KeysAfterTheFirstFarKeyReadABoundedNumberOfCells) {
+  const TCasFrappes& cas = GetParam();
+  L->SetNomColonneTri(1, cas.Colonne);
+  TAbstractInfoColonne* colonne = L->Liste().Colonnes().InfoColonneParNom(cas.Colonne);
+  ASSERT_NE(colonne, nullptr);
+  colonne->GenreCellules = cas.Genre;
+  E.Pilote.JusquAuRepos();
+  L->Liste().SetFocus();
+  E.Pilote.JusquAuRepos();
+  std::vector<std::pair<std::vector<uint32_t>, TypeMethodeParseur>> trouves;
+  for (size_t k = 0; k < cas.Touches.size(); ++k) {
+    SCOPED_TRACE("key " + std::to_string(k));
+    const int64_t lues = Lues(), decrites = Decrites();
+    E.Pilote.Taper(cas.Touches[k]);
+    trouves.push_back({Selection(), L->Liste().DernierResultatRecherche().Methode});
+    EXPECT_TRUE(L->Liste().LectureAvanceRechercheActive());
+    const int64_t n = Lues() - lues;
+    if (k == 0) {
+      EXPECT_LE(Decrites() - decrites, 2);  // a near key: its first rows
+    } else if (k == cas.Lointaine) {
+      EXPECT_GT(n, KLuesApres);
+    } else if (k > cas.Lointaine) {
+      EXPECT_LE(n, KLuesApres);
+    }
+  }
+  // The same keys on the column described whole (its kind not declared).
+  E.Pilote.Avancer(3000);
+  colonne->GenreCellules = dwDefault;
+  L->Liste().DonneesChangees();
+  L->Liste().SelectionnerLigne({0, 1});
+  for (size_t k = 0; k < cas.Touches.size(); ++k) {
+    E.Pilote.Taper(cas.Touches[k]);
+    EXPECT_EQ(Selection(), trouves[k].first) << "key " << k;
+    EXPECT_EQ(L->Liste().DernierResultatRecherche().Methode, trouves[k].second) << "key " << k;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Colonnes, FrappesAvantLectureTest,
+    ::testing::Values(TCasFrappes{"TextPrefixes", "Nom", dwTexte, {"c", "9", "9", "9", "9", "\b", "9", "x"}, 1},
+                      TCasFrappes{"Amounts", "Montant", dwNombre, {"1", "9", "9", "9", "9", "0", "\b", "0"}, 2}),
+    [](const ::testing::TestParamInfo<TCasFrappes>& AInfo) { return std::string(AInfo.param.Nom); });
+
 TEST_F(LectureAvanceFocusTest, TheFirstKeyOnAColumnWithoutItsKindAfterAPauseDoesNotDescribeTheColumn) {
   L->Liste().SetFocus();
   E.Pilote.JusquAuRepos();
