@@ -267,6 +267,27 @@ void TCanvasCairo::Polyline(std::span<const TPoint> APoints) {
   cairo_set_line_cap(FCr, CAIRO_LINE_CAP_BUTT);
 }
 
+void TCanvasCairo::Traits(std::span<const TTrait> ATraits) {
+  // Crisp solid lines cover whole pixels in one opaque colour: one path covers what the lines
+  // drawn in turn cover. Dashes and anti-aliased edges are drawn line by line.
+  if (ATraits.empty()) return;
+  if (ModeLisse() || Pen.Style != TPenStyle::psSolid) {
+    TCanvas::Traits(ATraits);
+    return;
+  }
+  PreparerMode();
+  const double d = Decalage();
+  cairo_new_path(FCr);
+  for (const TTrait& s : ATraits) {
+    cairo_move_to(FCr, s.Debut.X + d, s.Debut.Y + d);
+    cairo_line_to(FCr, s.Fin.X + d, s.Fin.Y + d);
+  }
+  cairo_set_line_cap(FCr, CAIRO_LINE_CAP_SQUARE);
+  RemplirEtTracer(false, true);
+  cairo_set_line_cap(FCr, CAIRO_LINE_CAP_BUTT);
+  PenPos = ATraits.back().Fin;
+}
+
 // ---- Text ----
 
 TSize TCanvasCairo::TextExtent(std::string_view ATexte) {

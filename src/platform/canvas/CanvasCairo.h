@@ -36,6 +36,7 @@ class TCanvasCairo : public TCanvas {
   void Polygon(std::span<const TPoint> APoints) override;
   void Arc(const TRect& ARect, double ADebut, double ABalayage) override;
   void Polyline(std::span<const TPoint> APoints) override;
+  void Traits(std::span<const TTrait> ATraits) override;
   void TextOut(int AX, int AY, std::string_view ATexte) override;
   void TextesOut(std::span<const TMorceauTexte> AMorceaux) override;
   TSize TextExtent(std::string_view ATexte) override;
