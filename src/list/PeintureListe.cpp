@@ -986,6 +986,7 @@ void TPeintureListe::DessinerLigne(TLigneMetaInfosCells& ALigne) {
     c.Brush.Color = m.FBrushColor;
     c.Brush.Style = TBrushStyle::bsSolid;
     c.FillRect(m.FCellRect);
+    G.FPeintre->FondDejaRempli(c, m.FCellRect, m.FBrushColor);
     c.Font.Color = m.FFontColor;
     DessinerCellule(m, c);
   }
