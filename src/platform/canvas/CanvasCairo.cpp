@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cmath>
+#include <tuple>
 #include <numbers>
 
 #include "platform/canvas/CacheTexte.h"
@@ -590,20 +591,25 @@ void TCanvasCairo::TracerChemin(const TChemin& AChemin, const TTraitLisse& ATrai
 // ---- Clip and state ----
 
 void TCanvasCairo::IntersectClipRect(const TRect& ARect) {
-  FClip = IntersectionRect(FClip, ARect);
+  const TRect clip = IntersectionRect(FClip, ARect);
   cairo_new_path(FCr);
+  // A rectangle holding the clip cairo already has narrows nothing (a cell's painter clips again to
+  // the cell the grid clipped it to).
+  if (FClipApplique && clip == FClip) return;
+  FClip = clip;
+  FClipApplique = true;
   cairo_rectangle(FCr, FClip.Left, FClip.Top, FClip.Width(), FClip.Height());
   cairo_clip(FCr);
 }
 
 void TCanvasCairo::SauverPropre() {
-  FPileClip.push_back(FClip);
+  FPileClip.emplace_back(FClip, FClipApplique);
   cairo_save(FCr);
 }
 
 void TCanvasCairo::RestaurerPropre() {
   if (FPileClip.empty()) return;
-  FClip = FPileClip.back();
+  std::tie(FClip, FClipApplique) = FPileClip.back();
   FPileClip.pop_back();
   cairo_restore(FCr);
 }

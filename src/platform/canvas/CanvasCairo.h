@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/canvas/Canvas.h"
@@ -71,7 +72,8 @@ class TCanvasCairo : public TCanvas {
   bool FPossede;
   TSize FTaille;
   TRect FClip;
-  std::vector<TRect> FPileClip;
+  bool FClipApplique = false;  // cairo's clip is FClip (not only the surface's bounds)
+  std::vector<std::pair<TRect, bool>> FPileClip;
   std::shared_ptr<TCacheTexte> FTexte;
 };
 
