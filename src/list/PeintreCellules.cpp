@@ -5,6 +5,7 @@
 #include <exception>
 #include <map>
 #include <set>
+#include <utility>
 
 #include "core/Chaine.h"
 #include "core/SingletonDictionnaireExtensions.h"
@@ -107,6 +108,8 @@ void TPeintreCellules::DessinerMetaCellule(const TListOruDrawInfo& ADrawInfo, Ty
   const int32_t col = ACell.FPositionCell.X, row = ACell.FPositionCell.Y;
   const TListOruDrawState etat = ACell.FState;
   TAbstractInfoColonne* colonne = ACell.FInfoCol;
+  // Only a data cell's description goes straight to its painter.
+  const TFondRempli fond = std::exchange(FFondRempli, {});
   if (colonne) {
     const int32_t fixes = FHote.FixedRows();
     if (Dans(FHote.OruOptions(), AvecCreation) && row == fixes - 1) {
@@ -134,10 +137,15 @@ void TPeintreCellules::DessinerMetaCellule(const TListOruDrawInfo& ADrawInfo, Ty
       }
     } else {
       FHote.PreparerPoliceCellule(c, false);
-      if (!ACell.FInfosCumul.Initialized) DessinerContenuCellule(ACell, ACell.FCellRect);
-      else DessinerCumul(ACell, ADrawInfo);
+      if (!ACell.FInfosCumul.Initialized) {
+        FFondRempli = fond;
+        DessinerContenuCellule(ACell, ACell.FCellRect);
+      } else {
+        DessinerCumul(ACell, ADrawInfo);
+      }
     }
   }
+  FFondRempli = {};
   FHote.DoDrawCell(col, row, ACell.FCellRect, etat);
   if (EspionActif) {
     const int n = static_cast<int>(FPeintresCellule.size());
@@ -156,6 +164,7 @@ void TPeintreCellules::DessinerContenuCellule(TypeMetaInfosCell& ACell, const TR
   const int32_t col = ACell.FPositionCell.X, row = ACell.FPositionCell.Y;
   try {
     const bool defini = ACell.FInfosCell.FDrawCell != dwDefault;
+    if (!defini) FFondRempli = {};
     if (!defini && ACell.FNumeroArticle != 0 && ACell.FResultatGetInfosCell) {
       FillStdCell(ARect, ACell.FState);
     } else if (!defini) {
@@ -266,6 +275,7 @@ void TPeintreCellules::AppliquerPoliceCellule(TypeFontName AFontName) {
 void TPeintreCellules::DessinerInfosCell(TypeInfosCell& AInfos, TListOruDrawState AState, bool AAvecCouleursCumul) {
   TCanvas& c = FHote.CanvasPeinture();
   TRect r = AInfos.FCellRect;
+  const TFondRempli rempli = std::exchange(FFondRempli, {});
   // Nothing a painter draws leaves its cell.
   TSauvegardeCanvas decoupe(c);
   c.IntersectClipRect(r);
@@ -299,7 +309,7 @@ void TPeintreCellules::DessinerInfosCell(TypeInfosCell& AInfos, TListOruDrawStat
     if (!EstPeintureSansHandle()) {
       c.Brush.Style = TBrushStyle::bsSolid;
       c.Brush.Color = fond;
-      c.FillRect(r);
+      if (rempli.Canvas != &c || rempli.Couleur != fond || !(rempli.Rect == r)) c.FillRect(r);
       if (Dans(AState, gdFixed) && !Dans(AState, gdNotEditable))
         (void)DessinerFondFixe(r, {}, AState, fond, taLeftJustify, clNone, 0);
     }

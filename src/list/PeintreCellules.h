@@ -130,6 +130,11 @@ class TPeintreCellules {
   // ---- pipeline ----
   // Paints one prepared cell (its rectangle already filled with its brush colour by the paint pass).
   void DessinerMetaCellule(const TListOruDrawInfo& ADrawInfo, TypeMetaInfosCell& ACell);
+  // The paint pass has just filled ARect of ACanvas with AColor and drawn nothing over it: the
+  // description painted next in that rectangle of that canvas need not fill it again with that colour.
+  void FondDejaRempli(const TCanvas& ACanvas, const TRect& ARect, TColor AColor) {
+    FFondRempli = {&ACanvas, ARect, AColor};
+  }
   // Paints a cell description in its FCellRect by its kind; public for the columns' own painters.
   void DessinerInfosCell(TypeInfosCell& AInfos, TListOruDrawState AState, bool AAvecCouleursCumul);
   void DessinerCelluleErreur(const TRect& ARect, const std::string& AMessage);
@@ -341,7 +346,15 @@ class TPeintreCellules {
   void DessinerContenuCellule(TypeMetaInfosCell& ACell, const TRect& ARect);
   void AppliquerPoliceCellule(TypeFontName AFontName);
 
+  struct TFondRempli {
+    const TCanvas* Canvas = nullptr;  // none: nothing known
+    TRect Rect;
+    TColor Couleur = 0;
+  };
+
   IHoteCellules& FHote;
+  // What FondDejaRempli said, until the cell's description is painted or something else is drawn.
+  TFondRempli FFondRempli;
   TPaletteListe FPalette;
   TMetriquesListe FMetriques;
   std::vector<TypeDrawHint> FHints;

@@ -902,34 +902,109 @@ void TPeintureListe::DecrireLigne(TTableMetaInfosCells& T, size_t AIndex) {
   TerminerLigne(ligne, dessous);
 }
 
+namespace {
+// The pixels a crisp solid line of pen width AEpaisseur covers, at most (both ends of an even width
+// counted), as a rectangle in pixel columns and rows (right and bottom excluded).
+TRect PixelsTrait(const TTrait& ATrait, int AEpaisseur) {
+  const int demi = std::max(1, AEpaisseur) / 2;
+  const int x1 = std::min(ATrait.Debut.X, ATrait.Fin.X), x2 = std::max(ATrait.Debut.X, ATrait.Fin.X);
+  const int y1 = std::min(ATrait.Debut.Y, ATrait.Fin.Y), y2 = std::max(ATrait.Debut.Y, ATrait.Fin.Y);
+  return {x1 - demi, y1 - demi, x2 + demi + 1, y2 + demi + 1};
+}
+
+bool Recouvre(const TRect& A, const TRect& B) {
+  return A.Left < B.Right && B.Left < A.Right && A.Top < B.Bottom && B.Top < A.Bottom;
+}
+
+struct TTraitCellule {
+  TTrait Trait;
+  int Epaisseur;
+  TColor Couleur;
+};
+
+// The grid lines of a row's cells, in the order the cells draw them.
+void TraitsLigne(const TLigneMetaInfosCells& ALigne, std::vector<TTraitCellule>& ATraits) {
+  ATraits.clear();
+  for (const auto& m : ALigne) {
+    if (m.FPositionCell.X < 0) continue;
+    if (m.FWidthVert > 0) {
+      ATraits.push_back({{m.FTabRightVertPoints[0], m.FTabRightVertPoints[1]}, m.FWidthVert, m.FColorVert});
+      if (m.FTabLeftVertPoints.size() == 2)
+        ATraits.push_back({{m.FTabLeftVertPoints[0], m.FTabLeftVertPoints[1]}, m.FWidthVert, m.FColorVert});
+    }
+    if (m.FWidthHorz > 0) ATraits.push_back({{m.FTabHorzPoints[0], m.FTabHorzPoints[1]}, m.FWidthHorz, m.FColorHorz});
+  }
+}
+
+// Whether the row's lines may be stroked after its cells, each run of one width and colour at once:
+// crisp solid lines, no line touching a cell's rectangle (where a cell's fill or content drawn after
+// a line would cover it), and no band drawn over the row unclipped.
+bool TraitsApresCellules(const TCanvas& C, const TLigneMetaInfosCells& ALigne, const std::vector<TTraitCellule>& ATraits) {
+  if (C.ModeLisse() || C.Pen.Style != TPenStyle::psSolid || ATraits.empty()) return false;
+  for (const auto& m : ALigne)
+    if (m.FPositionCell.X >= 0 && m.FInfosCumul.Initialized) return false;
+  for (const TTraitCellule& t : ATraits) {
+    if (t.Trait.Debut.X != t.Trait.Fin.X && t.Trait.Debut.Y != t.Trait.Fin.Y) return false;
+    const TRect p = PixelsTrait(t.Trait, t.Epaisseur);
+    for (const auto& m : ALigne)
+      if (m.FPositionCell.X >= 0 && Recouvre(p, m.FCellRect)) return false;
+  }
+  return true;
+}
+}  // namespace
+
 void TPeintureListe::DessinerLigne(TLigneMetaInfosCells& ALigne) {
   TCanvas& c = CanvasBitmap();
   G.PreparerPolice(c);
+  // A paint asked while a cell draws runs DessinerLigne again: each row keeps its own lines.
+  std::vector<TTraitCellule> traits;
+  TraitsLigne(ALigne, traits);
+  const bool apres = TraitsApresCellules(c, ALigne, traits);
   for (auto& m : ALigne) {
     if (m.FPositionCell.X < 0) continue;
     ++G.FCellulesDessinees;
     if (m.FWidthVert > 0) {
       c.Pen.Width = m.FWidthVert;
       c.Pen.Color = m.FColorVert;
-      c.MoveTo(m.FTabRightVertPoints[0].X, m.FTabRightVertPoints[0].Y);
-      c.LineTo(m.FTabRightVertPoints[1].X, m.FTabRightVertPoints[1].Y);
-      if (m.FTabLeftVertPoints.size() == 2) {
-        c.MoveTo(m.FTabLeftVertPoints[0].X, m.FTabLeftVertPoints[0].Y);
-        c.LineTo(m.FTabLeftVertPoints[1].X, m.FTabLeftVertPoints[1].Y);
+      if (!apres) {
+        c.MoveTo(m.FTabRightVertPoints[0].X, m.FTabRightVertPoints[0].Y);
+        c.LineTo(m.FTabRightVertPoints[1].X, m.FTabRightVertPoints[1].Y);
+        if (m.FTabLeftVertPoints.size() == 2) {
+          c.MoveTo(m.FTabLeftVertPoints[0].X, m.FTabLeftVertPoints[0].Y);
+          c.LineTo(m.FTabLeftVertPoints[1].X, m.FTabLeftVertPoints[1].Y);
+        }
       }
     }
     if (m.FWidthHorz > 0) {
       c.Pen.Width = m.FWidthHorz;
       c.Pen.Color = m.FColorHorz;
-      c.MoveTo(m.FTabHorzPoints[0].X, m.FTabHorzPoints[0].Y);
-      c.LineTo(m.FTabHorzPoints[1].X, m.FTabHorzPoints[1].Y);
+      if (!apres) {
+        c.MoveTo(m.FTabHorzPoints[0].X, m.FTabHorzPoints[0].Y);
+        c.LineTo(m.FTabHorzPoints[1].X, m.FTabHorzPoints[1].Y);
+      }
     }
     c.Brush.Color = m.FBrushColor;
     c.Brush.Style = TBrushStyle::bsSolid;
     c.FillRect(m.FCellRect);
+    G.FPeintre->FondDejaRempli(c, m.FCellRect, m.FBrushColor);
     c.Font.Color = m.FFontColor;
     DessinerCellule(m, c);
   }
+  if (!apres) return;
+  // The pen as the last cell left it, its lines stroked run by run.
+  const TPen pen = c.Pen;
+  std::vector<TTrait> run;
+  for (size_t i = 0; i < traits.size();) {
+    size_t j = i;
+    run.clear();
+    while (j < traits.size() && traits[j].Epaisseur == traits[i].Epaisseur && traits[j].Couleur == traits[i].Couleur)
+      run.push_back(traits[j++].Trait);
+    c.Pen.Width = traits[i].Epaisseur;
+    c.Pen.Color = traits[i].Couleur;
+    c.Traits(run);
+    i = j;
+  }
+  c.Pen = pen;
 }
 
 void TPeintureListe::DessinerCellule(TypeMetaInfosCell& AMeta, TCanvas& ACanvas) {

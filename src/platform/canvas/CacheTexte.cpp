@@ -246,12 +246,35 @@ TDispositionTenue TCacheTexte::Disposition(const TFont& AFont, std::string_view 
 
 TMesureTexte TCacheTexte::Mesure(const TFont& AFont, std::string_view ATexte) {
   VerifierSerie();
+  const TFontStyles style = AFont.Style & KStylesDisposition;
+  const bool court = ATexte.size() <= KTexteRecentMax;
+  if (court)
+    for (const TMesureRecente& r : FRecentes)
+      if (r.Valide && r.Hauteur == AFont.Height && r.Style == style && r.Texte == ATexte && r.Nom == AFont.Name) {
+        ++GEtat.Trouvees;
+        return r.Mesure;
+      }
   const TFace& face = Face(AFont);
   TEntree libre;
   const auto it = Entree(face, AFont, ATexte, libre);
-  if (it != FEntrees.end()) return {it->Largeur, face.Metriques};
-  g_object_unref(libre.Layout);
-  return {libre.Largeur, face.Metriques};
+  TMesureTexte m{0, face.Metriques};
+  if (it != FEntrees.end()) {
+    m.Largeur = it->Largeur;
+  } else {
+    g_object_unref(libre.Layout);
+    m.Largeur = libre.Largeur;
+  }
+  if (court) {
+    TMesureRecente& r = FRecentes[FProchaineRecente];
+    FProchaineRecente = (FProchaineRecente + 1) % KMesuresRecentes;
+    r.Nom = AFont.Name;
+    r.Hauteur = AFont.Height;
+    r.Style = style;
+    r.Texte = ATexte;
+    r.Mesure = m;
+    r.Valide = true;
+  }
+  return m;
 }
 
 void TCacheTexte::Retirer(std::list<TEntree>::iterator AEntree) {
@@ -262,6 +285,7 @@ void TCacheTexte::Retirer(std::list<TEntree>::iterator AEntree) {
 }
 
 void TCacheTexte::Vider() {
+  for (TMesureRecente& r : FRecentes) r.Valide = false;
   FIndex.clear();
   for (auto& e : FEntrees) g_object_unref(e.Layout);
   FEntrees.clear();

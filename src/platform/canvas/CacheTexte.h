@@ -113,6 +113,22 @@ class TCacheTexte {
   void Retirer(std::list<TEntree>::iterator AEntree);
   void Vider();
 
+  // The last few texts measured, looked at before the index: a cell's text is measured several
+  // times over in a row between its probes of the line height ("0", "M"), and a short scan of
+  // these costs less than building the key and hashing it.
+  struct TMesureRecente {
+    std::string Nom;
+    int Hauteur = 0;
+    TFontStyles Style = 0;
+    std::string Texte;
+    TMesureTexte Mesure;
+    bool Valide = false;
+  };
+  static constexpr size_t KMesuresRecentes = 4;
+  static constexpr size_t KTexteRecentMax = 64;
+  TMesureRecente FRecentes[KMesuresRecentes];
+  size_t FProchaineRecente = 0;
+
   double FMatrice[4];
   cairo_font_options_t* FOptionsSurface;
   PangoContext* FContexte;

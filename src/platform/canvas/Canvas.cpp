@@ -49,6 +49,13 @@ void TCanvas::LineTo(int AX, int AY) {
   PenPos = {AX, AY};
 }
 
+void TCanvas::Traits(std::span<const TTrait> ATraits) {
+  for (const TTrait& s : ATraits) {
+    MoveTo(s.Debut.X, s.Debut.Y);
+    LineTo(s.Fin.X, s.Fin.Y);
+  }
+}
+
 int TCanvas::Save() {
   FPile.push_back({Pen, Brush, Font, FModeLisse, FDemiPixel});
   SauverPropre();

@@ -34,6 +34,11 @@ inline constexpr TFontStyles fsItalic = 2;
 inline constexpr TFontStyles fsUnderline = 4;
 inline constexpr TFontStyles fsStrikeOut = 8;
 
+struct TTrait {
+  TPoint Debut;
+  TPoint Fin;
+};
+
 struct TPen {
   TColor Color = clBlack;
   TPenStyle Style = TPenStyle::psSolid;
@@ -155,6 +160,8 @@ class TCanvas {
   virtual void Polyline(std::span<const TPoint> APoints) = 0;
   void MoveTo(int AX, int AY) { PenPos = {AX, AY}; }
   void LineTo(int AX, int AY);
+  // What MoveTo then LineTo of each segment in turn draw, which a canvas may stroke at once.
+  virtual void Traits(std::span<const TTrait> ATraits);
 
   // Text in the font, its cell's top-left corner at (AX, AY); with a brush that is not clear the
   // cell is filled with the brush colour first.

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cmath>
+#include <tuple>
 #include <numbers>
 
 #include "platform/canvas/CacheTexte.h"
@@ -265,6 +266,27 @@ void TCanvasCairo::Polyline(std::span<const TPoint> APoints) {
   cairo_set_line_cap(FCr, CAIRO_LINE_CAP_SQUARE);
   RemplirEtTracer(false, true);
   cairo_set_line_cap(FCr, CAIRO_LINE_CAP_BUTT);
+}
+
+void TCanvasCairo::Traits(std::span<const TTrait> ATraits) {
+  // Crisp solid lines cover whole pixels in one opaque colour: one path covers what the lines
+  // drawn in turn cover. Dashes and anti-aliased edges are drawn line by line.
+  if (ATraits.empty()) return;
+  if (ModeLisse() || Pen.Style != TPenStyle::psSolid) {
+    TCanvas::Traits(ATraits);
+    return;
+  }
+  PreparerMode();
+  const double d = Decalage();
+  cairo_new_path(FCr);
+  for (const TTrait& s : ATraits) {
+    cairo_move_to(FCr, s.Debut.X + d, s.Debut.Y + d);
+    cairo_line_to(FCr, s.Fin.X + d, s.Fin.Y + d);
+  }
+  cairo_set_line_cap(FCr, CAIRO_LINE_CAP_SQUARE);
+  RemplirEtTracer(false, true);
+  cairo_set_line_cap(FCr, CAIRO_LINE_CAP_BUTT);
+  PenPos = ATraits.back().Fin;
 }
 
 // ---- Text ----
@@ -569,20 +591,25 @@ void TCanvasCairo::TracerChemin(const TChemin& AChemin, const TTraitLisse& ATrai
 // ---- Clip and state ----
 
 void TCanvasCairo::IntersectClipRect(const TRect& ARect) {
-  FClip = IntersectionRect(FClip, ARect);
+  const TRect clip = IntersectionRect(FClip, ARect);
   cairo_new_path(FCr);
+  // A rectangle holding the clip cairo already has narrows nothing (a cell's painter clips again to
+  // the cell the grid clipped it to).
+  if (FClipApplique && clip == FClip) return;
+  FClip = clip;
+  FClipApplique = true;
   cairo_rectangle(FCr, FClip.Left, FClip.Top, FClip.Width(), FClip.Height());
   cairo_clip(FCr);
 }
 
 void TCanvasCairo::SauverPropre() {
-  FPileClip.push_back(FClip);
+  FPileClip.emplace_back(FClip, FClipApplique);
   cairo_save(FCr);
 }
 
 void TCanvasCairo::RestaurerPropre() {
   if (FPileClip.empty()) return;
-  FClip = FPileClip.back();
+  std::tie(FClip, FClipApplique) = FPileClip.back();
   FPileClip.pop_back();
   cairo_restore(FCr);
 }

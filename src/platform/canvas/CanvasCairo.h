@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/canvas/Canvas.h"
@@ -36,6 +37,7 @@ class TCanvasCairo : public TCanvas {
   void Polygon(std::span<const TPoint> APoints) override;
   void Arc(const TRect& ARect, double ADebut, double ABalayage) override;
   void Polyline(std::span<const TPoint> APoints) override;
+  void Traits(std::span<const TTrait> ATraits) override;
   void TextOut(int AX, int AY, std::string_view ATexte) override;
   void TextesOut(std::span<const TMorceauTexte> AMorceaux) override;
   TSize TextExtent(std::string_view ATexte) override;
@@ -70,7 +72,8 @@ class TCanvasCairo : public TCanvas {
   bool FPossede;
   TSize FTaille;
   TRect FClip;
-  std::vector<TRect> FPileClip;
+  bool FClipApplique = false;  // cairo's clip is FClip (not only the surface's bounds)
+  std::vector<std::pair<TRect, bool>> FPileClip;
   std::shared_ptr<TCacheTexte> FTexte;
 };
 
