@@ -423,10 +423,7 @@ bool TClavierListe::DecrireSansCumul(int32_t ACol, int32_t ARow, bool AFusions, 
   TRect rect{0, 0, G.GetColWidths(ACol), G.GetRowHeights(ARow)};
   // A cell its column does not describe is read from its paint.
   if (!G.GetInfosCellule(ACol, ARow, AInfos, rect, n)) return false;
-  if (AFusions && CouverteParFusion(ACol, ARow, n)) {
-    AInfos.Reinitialiser();
-    AInfos.Borders = KToutesBordures;
-  }
+  if (AFusions && CouverteParFusion(ACol, ARow, n)) AInfos.RemettreANeuf();
   AInfos.FCellRect = rect;
   AInfos.FCellPos = {ACol, ARow};
   AInfos.Level = 0;
@@ -436,13 +433,10 @@ bool TClavierListe::DecrireSansCumul(int32_t ACol, int32_t ARow, bool AFusions, 
 bool TClavierListe::CouverteParFusion(int32_t ACol, int32_t ARow, uint32_t ANumero) {
   // The spans of the cells at its left, as the grid finds a merge's first cell; the row is not
   // grouped, so each span is its column's cell's.
-  for (int32_t c = ACol < G.FFixedCols ? 0 : G.FFixedCols; c < ACol;) {
+  return G.DebutFusion(ACol, ACol, [&](int32_t c) {
     TRect r = G.RectCellule(c, ARow);
-    const int32_t span = G.GetInfosCellule(c, ARow, FVoisine, r, ANumero) ? G.BornerColSpan(FVoisine.ColSpan, c) : 0;
-    if (span > 0 && c + span - 1 >= ACol) return true;
-    c += std::max(1, span);
-  }
-  return false;
+    return G.GetInfosCellule(c, ARow, FVoisine, r, ANumero) ? G.BornerColSpan(FVoisine.ColSpan, c) : 0;
+  }) >= 0;
 }
 
 int32_t TClavierListe::AncreRecherche(int32_t ACol, int32_t APremiere) {

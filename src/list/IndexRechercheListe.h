@@ -25,10 +25,7 @@ class TCellulesRecherche {
   [[nodiscard]] virtual bool EstCandidat(int32_t ARow) { return Candidat(ARow) != nullptr; }
   // A search walked every row ADebut..AFin of a block not sorted, asking for each cell: the
   // block's candidates are all read, and it can be sorted from them for the next searches.
-  virtual void Parcouru(int32_t ADebut, int32_t AFin) {
-    (void)ADebut;
-    (void)AFin;
-  }
+  virtual void Parcouru(int32_t /*ADebut*/, int32_t /*AFin*/) {}
 };
 
 class TIndexRechercheColonne {

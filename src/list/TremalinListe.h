@@ -226,6 +226,17 @@ class TTremalinListe : public TCustomControl,
   [[nodiscard]] TListCoord OrigineFusion(const TListCoord& ACell);
   // The merged cell covering ACell, scanned from the left of its area (fixed or scrollable columns).
   [[nodiscard]] bool TrouverFusion(const TListCoord& ACell, TypeFusion& AFusion);
+  // That scan: the first column of ACol's area whose cell's span (read by ASpan(column), clamped)
+  // reaches ACol, among the columns before ALimite; -1 if none.
+  template <class TSpan>
+  [[nodiscard]] int32_t DebutFusion(int32_t ACol, int32_t ALimite, TSpan&& ASpan) const {
+    for (int32_t c = ACol < FFixedCols ? 0 : FFixedCols; c < ALimite;) {
+      const int32_t span = ASpan(c);
+      if (span > 0 && c + span - 1 >= ACol) return c;
+      c += span > 1 ? span : 1;
+    }
+    return -1;
+  }
   // The layout entry of a shown cell, or of the cell at its left that covers it.
   [[nodiscard]] TypeMetaInfosCell MetaInfosCelluleAffichee(const TListCoord& ACell) const;
   const TTableMetaInfosCells& MetaInfosCells() const { return *FMetaInfosCells; }

@@ -83,8 +83,7 @@ bool TTremalinListe::InfosCumulCellule(int32_t ACol, int32_t ALigne, TypeInfoCum
 bool TTremalinListe::GetInfosCellule(int32_t ACol, int32_t ALigne, TypeInfosCell& AInfos, TRect& ARect,
                                      uint32_t ANumero) {
   // As a fresh description, without making one: the cells of a column are read by the million.
-  AInfos.Reinitialiser();
-  AInfos.Borders = KToutesBordures;
+  AInfos.RemettreANeuf();
   AInfos.DefaultsProps(ARect, TPoint{ACol, ALigne});
   uint32_t n = ANumero;
   TAbstractInfoColonne* col = FColonnes->InfoColonneVisible(ACol);
@@ -125,30 +124,25 @@ int32_t TTremalinListe::BornerColSpan(int32_t ASpan, int32_t ACol) const {
 bool TTremalinListe::TrouverFusion(const TListCoord& ACell, TypeFusion& AFusion) {
   AFusion = TypeFusion{ACell.X, ACell.X, {}, 1, false};
   if (!FInterfaceurListe || ACell.X < 0) return false;
-  const int32_t debut = ACell.X < FFixedCols ? 0 : FFixedCols;
-  for (int32_t c = debut; c <= ACell.X;) {
-    const int32_t span = ColSpanCellule({c, ACell.Y});
-    if (span > 0 && c + span - 1 >= ACell.X) {
-      int32_t derniere = c + span - 1;
-      if (derniere > FColCount - 1) {
-        derniere = FColCount - 1;
-        AFusion.Coupee = true;
-      }
-      // A merged cell of the fixed columns stops at their edge.
-      if (c < FFixedCols && derniere > FFixedCols - 1) {
-        derniere = FFixedCols - 1;
-        AFusion.Coupee = true;
-      }
-      AFusion.Premiere = c;
-      AFusion.Derniere = derniere;
-      AFusion.ColSpan = derniere - c + 1;
-      AFusion.Rect = RectCellule(c, ACell.Y);
-      AFusion.Rect.Right = RectCellule(derniere, ACell.Y).Right;
-      return true;
-    }
-    c += std::max(1, span);
+  int32_t span = 0;
+  const int32_t c = DebutFusion(ACell.X, ACell.X + 1, [&](int32_t ACol) { return span = ColSpanCellule({ACol, ACell.Y}); });
+  if (c < 0) return false;
+  int32_t derniere = c + span - 1;
+  if (derniere > FColCount - 1) {
+    derniere = FColCount - 1;
+    AFusion.Coupee = true;
   }
-  return false;
+  // A merged cell of the fixed columns stops at their edge.
+  if (c < FFixedCols && derniere > FFixedCols - 1) {
+    derniere = FFixedCols - 1;
+    AFusion.Coupee = true;
+  }
+  AFusion.Premiere = c;
+  AFusion.Derniere = derniere;
+  AFusion.ColSpan = derniere - c + 1;
+  AFusion.Rect = RectCellule(c, ACell.Y);
+  AFusion.Rect.Right = RectCellule(derniere, ACell.Y).Right;
+  return true;
 }
 
 TListCoord TTremalinListe::OrigineFusion(const TListCoord& ACell) {

@@ -90,10 +90,11 @@ bool EstAscii(std::string_view ATexte) {
 std::string EnMinusculesLocale(const std::string& ATexte) {
   // Without a capital I, an ASCII text is lower-cased alike in every locale: the locale is not
   // looked up (the type-ahead lower-cases a column's every cell).
-  if (EstAscii(ATexte) && ATexte.find('I') == std::string::npos) return MinusculesAscii(ATexte);
+  const bool ascii = EstAscii(ATexte);
+  if (ascii && ATexte.find('I') == std::string::npos) return MinusculesAscii(ATexte);
   bool iPointee = false;
   const icu::Locale& locale = LocaleIcuRegionale(iPointee);
-  if (!iPointee && EstAscii(ATexte)) return MinusculesAscii(ATexte);
+  if (!iPointee && ascii) return MinusculesAscii(ATexte);
   icu::UnicodeString u = icu::UnicodeString::fromUTF8(ATexte);
   u.toLower(locale);
   std::string r;

@@ -314,6 +314,11 @@ struct TypeInfosCell {
   [[nodiscard]] static const TypeInfosCell& Vide();
   // Back to an empty description, Borders kept; texts and lists keep their storage.
   void Reinitialiser();
+  // As a fresh description, Borders included, without making one.
+  void RemettreANeuf() {
+    Reinitialiser();
+    Borders = KToutesBordures;
+  }
 
  private:
   [[nodiscard]] std::string CalculerTexte(TypeInfoCellExport AType) const;
