@@ -96,6 +96,9 @@ class IHoteCellules {
   // (then no highlight is drawn).
   virtual const std::vector<std::string>& MotsRecherche() = 0;
   virtual bool CanvasExpliciteInstalle() { return false; }
+  // The paint draws on the grid's own bitmap (no explicit or export canvas): a one-line text that
+  // fits its cell may then be written straight, without the general text layout's passes.
+  virtual bool PeintSurSonBitmap() { return false; }
   // Grid geometry the grouping rows read: the width of a grid column (0 when it is not shown), the
   // vertical line width, the standard row height, the first scrolled column.
   virtual int LargeurColonne(int32_t ACol) = 0;
@@ -190,6 +193,10 @@ class TPeintreCellules {
   // The text renderer every painter ends in. AMode: bit 0 single line, bit 1 no ellipsis.
   TRect DessinerTexteCellule(const TRect& ARect, const std::string& ATexte, TListOruDrawState AState, int AMarge,
                              TAlignment AAlign, TVerticalAlignment AVAlign, TFontStyles AStyle, uint8_t AMode);
+  // Writes a one-line text that fits ALargeur at AX, AY (line height ALigne) when it may be written
+  // straight, with the rectangle the general layout answers in AEcrit; false when it may not.
+  [[nodiscard]] bool EcrireLigneQuiTient(TCanvas& C, int AX, int AY, int ALargeur, int AHauteur, int ALigne,
+                                         const std::string& ATexte, TAlignment AAlign, uint8_t AMode, TRect& AEcrit);
   // The character ranges (byte offsets into ATexte, [debut, fin)) that match the search words, both
   // sides folded by one normaliser (upper case, no diacritics) and offsets mapped back to the text.
   [[nodiscard]] static std::vector<std::pair<size_t, size_t>> PlagesRecherche(const std::string& ATexte,

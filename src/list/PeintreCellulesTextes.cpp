@@ -250,6 +250,34 @@ std::vector<std::pair<size_t, size_t>> TPeintreCellules::PlagesRecherche(const s
   return plages;
 }
 
+bool TPeintreCellules::EcrireLigneQuiTient(TCanvas& C, int AX, int AY, int ALargeur, int AHauteur, int ALigne,
+                                           const std::string& ATexte, TAlignment AAlign, uint8_t AMode, TRect& AEcrit) {
+  // On the grid's own bitmap, a text on one line that fits its width is placed as the general
+  // layout places it (no ellipsis, no break, the line's height clipped) with one measure of its
+  // width, and written once. Anything else (prefixes, a halo, a line break, an empty width, a text
+  // past the one-line limit, a text wider than its place) takes the general layout.
+  if (!FHote.PeintSurSonBitmap() || !(AMode & odtLigneUnique) || (AMode & (odtHalo | odtPrefixes)) || ALargeur <= 0 ||
+      ALigne <= 0 || ATexte.size() > KLimiteTexteLigneUnique || ATexte.find_first_of("\r\n") != std::string::npos)
+    return false;
+  const int largeur = C.TextWidth(ATexte);
+  if (largeur > ALargeur) return false;
+  const int h = (AHauteur != 0 && AHauteur < ALigne) ? AHauteur : ALigne;
+  int x = AX, gauche = AX, droite = AX + largeur;
+  if (AAlign == taRightJustify) {
+    x = AX + ALargeur - largeur;
+    droite = AX + ALargeur;
+  } else if (AAlign == taCenter) {
+    x = AX + (ALargeur - largeur) / 2;
+    droite = AX + ALargeur;
+  }
+  const int niveau = C.Save();
+  C.IntersectClipRect({gauche, AY, droite, AY + ALigne});
+  C.TextOut(x, AY, ATexte);
+  C.Restore(niveau);
+  AEcrit = {x, AY, x + largeur, AY + h};
+  return true;
+}
+
 TRect TPeintreCellules::DessinerTexteCellule(const TRect& ARect, const std::string& ATexte, TListOruDrawState AState,
                                              int AMarge, TAlignment AAlign, TVerticalAlignment AVAlign,
                                              TFontStyles AStyle, uint8_t AMode) {
@@ -305,9 +333,12 @@ TRect TPeintreCellules::DessinerTexteCellule(const TRect& ARect, const std::stri
   }
   std::vector<std::pair<size_t, size_t>> plages;
   if (surlignage) plages = PlagesRecherche(ATexte, mots);
-  if (plages.empty())
+  if (plages.empty()) {
+    if (TRect ecrit; EcrireLigneQuiTient(c, r.Left, top, r.Width(), r.Bottom - top, L, ATexte, AAlign, AMode, ecrit))
+      return ecrit;
     return DessinerTexteAligne(c, r.Left, top, r.Width(), r.Bottom - top, ATexte, VersAlignement(AAlign), AStyle, AMode,
                                clNone);
+  }
   // Search highlight, one line.
   const int largeurTexte = c.TextWidth(ATexte);
   const int x0 = AAlign == taRightJustify ? r.Right - largeurTexte

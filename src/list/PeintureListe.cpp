@@ -953,6 +953,42 @@ bool TraitsApresCellules(const TCanvas& C, const TLigneMetaInfosCells& ALigne, c
 }
 }  // namespace
 
+bool TPeintureListe::RemplirFondsLigne(TCanvas& C, const TLigneMetaInfosCells& ALigne) {
+  // The cells of a row follow each other from left to right, each beginning where the one before
+  // ends or after it; otherwise (a rectangle overlapping the next) each cell is filled in turn.
+  const TypeMetaInfosCell* precedente = nullptr;
+  for (const auto& m : ALigne) {
+    if (m.FPositionCell.X < 0) continue;
+    if (m.FCellRect.IsEmpty()) return false;
+    if (precedente && m.FCellRect.Left < precedente->FCellRect.Right) return false;
+    precedente = &m;
+  }
+  C.Brush.Style = TBrushStyle::bsSolid;
+  TRect run;
+  TColor couleur = clNone;
+  bool ouvert = false;
+  for (const auto& m : ALigne) {
+    if (m.FPositionCell.X < 0) continue;
+    const TRect& r = m.FCellRect;
+    if (ouvert && couleur == m.FBrushColor && run.Right == r.Left && run.Top == r.Top && run.Bottom == r.Bottom) {
+      run.Right = r.Right;
+      continue;
+    }
+    if (ouvert) {
+      C.Brush.Color = couleur;
+      C.FillRect(run);
+    }
+    run = r;
+    couleur = m.FBrushColor;
+    ouvert = true;
+  }
+  if (ouvert) {
+    C.Brush.Color = couleur;
+    C.FillRect(run);
+  }
+  return true;
+}
+
 void TPeintureListe::DessinerLigne(TLigneMetaInfosCells& ALigne) {
   TCanvas& c = CanvasBitmap();
   G.PreparerPolice(c);
@@ -960,6 +996,10 @@ void TPeintureListe::DessinerLigne(TLigneMetaInfosCells& ALigne) {
   std::vector<TTraitCellule> traits;
   TraitsLigne(ALigne, traits);
   const bool apres = TraitsApresCellules(c, ALigne, traits);
+  // With the lines stroked after the cells and each cell drawn inside its own rectangle, cells that
+  // do not overlap may have their backgrounds filled first, one fill per run of touching cells of
+  // one colour: no cell's fill then covers another cell's drawing.
+  const bool fondsDabord = apres && RemplirFondsLigne(c, ALigne);
   for (auto& m : ALigne) {
     if (m.FPositionCell.X < 0) continue;
     ++G.FCellulesDessinees;
@@ -985,7 +1025,7 @@ void TPeintureListe::DessinerLigne(TLigneMetaInfosCells& ALigne) {
     }
     c.Brush.Color = m.FBrushColor;
     c.Brush.Style = TBrushStyle::bsSolid;
-    c.FillRect(m.FCellRect);
+    if (!fondsDabord) c.FillRect(m.FCellRect);
     G.FPeintre->FondDejaRempli(c, m.FCellRect, m.FBrushColor);
     c.Font.Color = m.FFontColor;
     DessinerCellule(m, c);

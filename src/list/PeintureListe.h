@@ -49,6 +49,9 @@ class TPeintureListe {
   void DessinerCadreAccent(TCanvas& ACanvas, const TRect& ARect);
   // Draws one row of records on the bitmap.
   void DessinerLigne(TLigneMetaInfosCells& ALigne);
+  // Fills the row's cell backgrounds at once, one rectangle per run of touching cells of one colour;
+  // false (nothing filled) when a cell's rectangle is empty or overlaps the next one's.
+  [[nodiscard]] bool RemplirFondsLigne(TCanvas& C, const TLigneMetaInfosCells& ALigne);
   // One cell described for an article (0: none) and painted on a canvas; the export passes use them.
   void DecrireCellule(TypeMetaInfosCell& AMeta, uint32_t ANumero, const TypeInfoCumul& ACumul, bool AAvecCumul);
   void DessinerCellule(TypeMetaInfosCell& AMeta, TCanvas& ACanvas);

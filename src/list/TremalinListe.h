@@ -535,6 +535,7 @@ class TTremalinListe : public TCustomControl,
   TRect RectPictoRatio(TypeSarpFontRatio ARatio) override;
   const std::vector<std::string>& MotsRecherche() override { return FMotsRecherche; }
   bool CanvasExpliciteInstalle() override { return FCanvasExplicite != nullptr; }
+  bool PeintSurSonBitmap() override { return !FCanvasExport && !FCanvasExplicite; }
   int LargeurColonne(int32_t ACol) override { return ACol >= 0 && ACol < FColCount ? GetColWidths(ACol) : 0; }
   int EpaisseurLigneVerticale() override { return FDrawInfo.EffectiveHorzLineWidth; }
   int HauteurLigneStandard() override { return EchelleZoom(FDefaultRowHeight); }

@@ -177,6 +177,49 @@ TEST_F(PeintreCellulesTest, LesPeintresRendentLeRectangleUtilise) {
   EXPECT_FALSE(r.TexteTronque);
 }
 
+// A host painting on its own bitmap, where a one-line text that fits is written straight.
+class THoteSurSonBitmap : public THotePeintreTest {
+ public:
+  THoteSurSonBitmap(int ALargeur, int AHauteur, bool ADirect) : THotePeintreTest(ALargeur, AHauteur), Direct(ADirect) {}
+  bool PeintSurSonBitmap() override { return Direct; }
+  bool Direct;
+};
+
+TEST_F(PeintreCellulesTest, UnTexteEcritDirectementDonneLesPixelsDeLaMiseEnPageGenerale) {
+  struct TCas {
+    const char* Nom;
+    std::string Texte;
+    TAlignment Alignement;
+    TFontStyles Style;
+    int Hauteur;
+  };
+  const std::vector<TCas> cas = {
+      {"gauche", "Client 1234", taLeftJustify, 0, 24},
+      {"droite", "1 234 567,89", taRightJustify, 0, 24},
+      {"centre", "17/12/2026", taCenter, 0, 24},
+      {"gras", "gras jjj", taLeftJustify, fsBold, 24},
+      {"italique", "italique f", taRightJustify, fsItalic, 24},
+      {"souligne", "pas une adresse", taCenter, fsUnderline, 24},
+      {"basse", "Wypq", taLeftJustify, 0, 9},
+      {"sur deux lignes", "une\nautre", taLeftJustify, 0, 24},
+      {"trop longue", "Texte d'une cellule bien trop longue pour elle", taRightJustify, 0, 24},
+  };
+  for (const TCas& c : cas) {
+    THoteSurSonBitmap general(140, 40, false), direct(140, 40, true);
+    TPeintreCellules pg(general), pd(direct);
+    general.PreparerPoliceCellule(general.Canvas, false);
+    direct.PreparerPoliceCellule(direct.Canvas, false);
+    const TRect cellule = RectTaille(5, 5, 120, c.Hauteur);
+    const TRect rg = pg.DrawStdCell(cellule, c.Texte, 0, c.Alignement, c.Style, 0, TBrushStyle::bsSolid, taVerticalCenter);
+    const TRect rd = pd.DrawStdCell(cellule, c.Texte, 0, c.Alignement, c.Style, 0, TBrushStyle::bsSolid, taVerticalCenter);
+    EXPECT_EQ(rg, rd) << c.Nom;
+    int differents = 0;
+    for (int y = 0; y < general.Image.Height(); ++y)
+      for (int x = 0; x < general.Image.Width(); ++x) differents += general.Image.Couleur(x, y) != direct.Image.Couleur(x, y);
+    EXPECT_EQ(differents, 0) << c.Nom;
+  }
+}
+
 TEST_F(PeintreCellulesTest, EnExportLesTextesPassentSansUnPixel) {
   THotePeintreTest hote(300, 60);
   hote.Export = true;
