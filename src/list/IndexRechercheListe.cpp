@@ -534,3 +534,43 @@ std::optional<TMatchParse> TIndexRechercheColonne::Chercher(const std::string& A
   TRechercheIndexee r(*this, ACellules, APremiere, ADerniere, ADescendant);
   return r.Chercher(ATexte, AGenreColonne);
 }
+
+std::optional<TMatchParse> TIndexRechercheColonne::ChercherDansOrdre(const std::string& ATexte,
+                                                                     TCellulesRecherche& ACellules, int32_t APremiere,
+                                                                     int32_t ADerniere, bool ADescendant,
+                                                                     TypeDrawCell AGenreColonne) {
+  // The rows between two candidates looked at from a halving's middle, at most.
+  constexpr int64_t KEcartMax = 64;
+  if (!SaitChercherDansOrdre(AGenreColonne) || APremiere > ADerniere) return std::nullopt;
+  const TTexteCherche q = TexteCherche(ATexte);
+  const bool valeur = EstValeur(AGenreColonne);
+  // The walk never stops on a value that is not a number, and an empty text begins no cell's.
+  if (valeur ? std::isnan(q.Valeur) : q.Texte.empty()) return std::nullopt;
+  const int64_t n = static_cast<int64_t>(ADerniere) - APremiere + 1;
+  const auto ligne = [&](int64_t APos) { return static_cast<int32_t>(ADescendant ? ADerniere - APos : APremiere + APos); };
+  // The first candidate at or above the searched one, in the search's order.
+  int64_t bas = 0, haut = n;
+  int32_t trouvee = -1;
+  bool retenue = false;  // it holds the searched value, or begins with the searched text
+  TypeDrawCell genre = dwDefault;
+  while (bas < haut) {
+    const int64_t milieu = bas + (haut - bas) / 2;
+    const TCandidatParseur* c = nullptr;
+    int64_t p = milieu;
+    for (; p < haut && !(c = ACellules.Candidat(ligne(p))); ++p)
+      if (p - milieu >= KEcartMax) return std::nullopt;
+    if (!c) {
+      haut = milieu;
+    } else if (valeur ? c->Valeur >= q.Valeur : c->Texte >= q.Texte) {
+      trouvee = ligne(p);
+      retenue = valeur ? c->Valeur == q.Valeur : c->Texte.compare(0, q.Texte.size(), q.Texte) == 0;
+      genre = c->Genre;
+      haut = milieu;
+    } else {
+      bas = p + 1;
+    }
+  }
+  // Alone, a kept exact value or text beginning outweighs anything else the parser keeps.
+  if (trouvee < 0 || !retenue) return std::nullopt;
+  return TMatchParse{valeur ? apValeur : apStartsWith, 4, trouvee, 0, 0, false, genre};
+}

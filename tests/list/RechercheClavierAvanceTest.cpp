@@ -1,9 +1,12 @@
 // Type-ahead on a column declaring its cells' kind, on the clients screen: after a keystroke the
 // rows the search did not reach are described in blocks while the program waits for the next key,
-// so a text found far down then reads what is kept, and finds the row the whole description finds.
+// so a text found far down then reads what is kept, and finds the row the whole description finds;
+// over rows kept in the column's order, a far key finds its row by halving them.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -309,5 +312,127 @@ TEST_F(LectureAvanceFocusTest, AGridThatLosesTheFocusStopsReadingAhead) {
   EXPECT_FALSE(L->Liste().LectureAvanceRechercheActive());
   EXPECT_LE(Decrites(), KClients + avant);
 }
+
+// Rows their provider keeps in the order of the searched column's cells, as the column declares:
+// keys typed back to back right after the grid takes the focus over rows just changed (nothing read
+// ahead) find where the walk stops by halving the rows, the far keys too, and every key finds the
+// row and the way of matching the column described whole finds; a typed text no cell begins with
+// is walked as before. Names with accents, capitals, duplicates and empty ones, in both directions.
+struct TCasOrdre {
+  const char* Nom;
+  const char* Colonne;
+  TypeDrawCell Genre;
+  std::function<TypeClient(int)> Client;  // client i of 1..KClients
+  bool OrdreRecherche;                     // the table sorts names as type-ahead compares them
+  bool Descendant;
+  std::vector<std::string> Textes;  // each typed key by key
+};
+void PrintTo(const TCasOrdre& ACas, std::ostream* AFlux) { *AFlux << ACas.Nom; }
+
+class FrappesColonneTrieeTest : public FormesTest, public ::testing::WithParamInterface<TCasOrdre> {
+ protected:
+  static constexpr int KClients = 20000;
+  // The halving's cells for one key (about twice the log of the rows, and the rows between).
+  static constexpr int64_t KLues = 200;
+  void SetUp() override {
+    FormesTest::SetUp();
+    Principale->SetBounds(100, 100, 420, 320);
+    const TCasOrdre& cas = GetParam();
+    std::vector<TypeClient> clients;
+    for (int i = 1; i <= KClients; ++i) clients.push_back(cas.Client(i));
+    Table.OrdreRecherche = cas.OrdreRecherche;
+    L = PoserEcranClients(Principale, 390, Table, clients);
+    if (cas.Descendant) {
+      Table.Interfaceur()->SetSensTris({-1, 1});
+      Table.Reinitialiser();
+    }
+    L->SetNomColonneTri(1, cas.Colonne);
+    Colonne = L->Liste().Colonnes().InfoColonneParNom(cas.Colonne);
+    ASSERT_NE(Colonne, nullptr);
+    Autre = new TEdit(Principale);
+    Autre->SetParent(Principale);
+    Autre->SetBounds(0, 0, 50, 20);
+    E.Pilote.JusquAuRepos();
+  }
+  struct TTrouve {
+    std::vector<uint32_t> Selection;
+    TypeMethodeParseur Methode;
+    int32_t Ponderation;
+    bool operator==(const TTrouve&) const = default;
+  };
+  // Each text typed key by key right after the grid takes the focus over rows just changed; the
+  // most cells one key of a text that some cell begins with read.
+  std::vector<TTrouve> Taper(const std::vector<std::string>& ATextes, int64_t& APlusLues) {
+    std::vector<TTrouve> r;
+    APlusLues = 0;
+    for (const std::string& texte : ATextes) {
+      Autre->SetFocus();
+      L->Liste().DonneesChangees();
+      E.Pilote.JusquAuRepos();
+      L->Liste().SetFocus();
+      E.Pilote.JusquAuRepos();
+      for (size_t k = 0; k < texte.size(); ++k) {
+        if ((static_cast<unsigned char>(texte[k]) & 0xC0) == 0x80) continue;
+        size_t n = 1;
+        while (k + n < texte.size() && (static_cast<unsigned char>(texte[k + n]) & 0xC0) == 0x80) ++n;
+        const int64_t lues = L->Liste().CellulesLuesRecherche();
+        E.Pilote.Taper(texte.substr(k, n));
+        const TResultatRecherche& m = L->Liste().DernierResultatRecherche();
+        r.push_back({L->Liste().LignesSelectionnees().EnTableauCopie(), m.Methode, m.Ponderation});
+        if (m.Methode == apStartsWith || m.Methode == apValeur)
+          APlusLues = std::max(APlusLues, L->Liste().CellulesLuesRecherche() - lues);
+      }
+      E.Pilote.Avancer(3000);  // the typed text forgotten
+      L->Liste().SelectionnerLigne({0, 1});
+    }
+    return r;
+  }
+  TTableClients Table;
+  TVrSkinListe* L = nullptr;
+  TEdit* Autre = nullptr;
+  TAbstractInfoColonne* Colonne = nullptr;
+};
+
+TEST_P(FrappesColonneTrieeTest, EveryKeyFindsWhereTheWalkStopsReadingAFewCells) {
+  const TCasOrdre& cas = GetParam();
+  Colonne->GenreCellules = cas.Genre;
+  Colonne->CellulesTriees = true;
+  int64_t plusLues = 0;
+  const std::vector<TTrouve> trouves = Taper(cas.Textes, plusLues);
+  EXPECT_LE(plusLues, KLues);
+  // The same keys on the column described whole.
+  Colonne->GenreCellules = dwDefault;
+  Colonne->CellulesTriees = false;
+  int64_t lues = 0;
+  const std::vector<TTrouve> entiere = Taper(cas.Textes, lues);
+  ASSERT_EQ(trouves.size(), entiere.size());
+  for (size_t k = 0; k < trouves.size(); ++k) {
+    EXPECT_EQ(trouves[k].Selection, entiere[k].Selection) << "key " << k;
+    EXPECT_EQ(trouves[k].Methode, entiere[k].Methode) << "key " << k;
+    EXPECT_EQ(trouves[k].Ponderation, entiere[k].Ponderation) << "key " << k;
+  }
+}
+
+const char* const KNomsOrdre[] = {"Élodie", "elodie", "ELODIE", "Émile", "emile", "Ève", "", "Zoé", "zoe",
+                                  "Œuvre", "ça", "Ça va", "Dupont", "du", "d", "1\u202F000", "1 000"};
+INSTANTIATE_TEST_SUITE_P(
+    Colonnes, FrappesColonneTrieeTest,
+    ::testing::Values(
+        TCasOrdre{"ClientNames", "Nom", dwTexte, [](int I) { return Client("c" + std::to_string(I), I, "Lyon"); },
+                  false, false, {"c19999", "c9999", "c1\b9", "c99x"}},
+        TCasOrdre{"ClientNamesDescending", "Nom", dwTexte,
+                  [](int I) { return Client("c" + std::to_string(I), I, "Lyon"); }, false, true,
+                  {"c19999", "c1", "c10000"}},
+        TCasOrdre{"Amounts", "Montant", dwNombre, [](int I) { return Client("c" + std::to_string(I), I, "Lyon"); },
+                  false, false, {"19999", "9999\b8", "20001", "-1"}},
+        TCasOrdre{"AmountsDescending", "Montant", dwNombre,
+                  [](int I) { return Client("c" + std::to_string(I), I, "Lyon"); }, false, true, {"19999", "7"}},
+        TCasOrdre{"AccentsCapitalsAndDuplicates", "Nom", dwTexte,
+                  [](int I) { return Client(std::string(KNomsOrdre[(I * 7919) % 17]) + (I % 3 ? "" : " " + std::to_string(I)), I, "Lyon"); },
+                  true, false, {"ÉLO", "emile 1", "Ève", "zoé", "œ", "Ça", "1\u202F0", "1 000", "d", "dupont x"}},
+        TCasOrdre{"AccentsDescending", "Nom", dwTexte,
+                  [](int I) { return Client(std::string(KNomsOrdre[(I * 7919) % 17]) + (I % 3 ? "" : " " + std::to_string(I)), I, "Lyon"); },
+                  true, true, {"élodie 3", "Zo", "du", "ça va"}}),
+    [](const ::testing::TestParamInfo<TCasOrdre>& AInfo) { return std::string(AInfo.param.Nom); });
 
 }  // namespace
