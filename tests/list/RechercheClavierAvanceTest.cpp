@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -434,5 +435,68 @@ INSTANTIATE_TEST_SUITE_P(
                   [](int I) { return Client(std::string(KNomsOrdre[(I * 7919) % 17]) + (I % 3 ? "" : " " + std::to_string(I)), I, "Lyon"); },
                   true, true, {"élodie 3", "Zo", "du", "ça va"}}),
     [](const ::testing::TestParamInfo<TCasOrdre>& AInfo) { return std::string(AInfo.param.Nom); });
+
+// In a tree, the search stays among the anchor's siblings, kept in the order of their names: the
+// far keys find their rows by halving the siblings' rows, as the column described whole finds them.
+class FrappesArbreTrieTest : public FormesTest {};
+
+TEST_F(FrappesArbreTrieTest, KeysAmongTheAnchorsSiblingsFindTheirRowsByHalvingThem) {
+  Principale->SetBounds(100, 100, 420, 320);
+  TTableClients table(true);
+  constexpr int KGroupes = 4, KEnfants = 5000;
+  for (int g = 0; g < KGroupes; ++g) {
+    TypeClient c = Client("groupe " + std::to_string(g), 0, "");
+    c.FEstUnCumul = true;
+    c.FEstDeploye = true;
+    const uint32_t n = table.Ajouter(c);
+    for (int i = 0; i < KEnfants; ++i) {
+      char nom[32];
+      std::snprintf(nom, sizeof nom, "c%d-%04d", g, i);
+      TypeClient e = Client(nom, i, "Lyon");
+      e.FNumeroPere = n;
+      (void)table.Ajouter(e);
+    }
+  }
+  TVrSkinListe* l = PoserEcranClients(Principale, 390, table, {});
+  table.Rafraichir();
+  E.Pilote.JusquAuRepos();
+  TAbstractInfoColonne* nom = l->Liste().Colonnes().InfoColonneParNom("Nom");
+  ASSERT_NE(nom, nullptr);
+  // The first child of the third group, and the rows of its siblings.
+  const int32_t premier = l->Liste().FixedRows() + 2 * (KEnfants + 1) + 1, dernier = premier + KEnfants - 1;
+  auto taper = [&](const std::string& ATexte, int64_t& APlusLues) {
+    std::vector<std::pair<int32_t, TypeMethodeParseur>> r;
+    l->Liste().DonneesChangees();
+    E.Pilote.JusquAuRepos();
+    l->Liste().SelectionnerLigne({0, premier});
+    l->Liste().SetFocus();
+    E.Pilote.JusquAuRepos();
+    APlusLues = 0;
+    for (char c : ATexte) {
+      const int64_t lues = l->Liste().CellulesLuesRecherche();
+      E.Pilote.Taper(std::string(1, c));
+      const TResultatRecherche& m = l->Liste().DernierResultatRecherche();
+      r.push_back({m.Index, m.Methode});
+      if (m.Methode == apStartsWith) APlusLues = std::max(APlusLues, l->Liste().CellulesLuesRecherche() - lues);
+    }
+    E.Pilote.Avancer(3000);
+    return r;
+  };
+  for (const std::string texte : {"c2-4990", "c2-0", "c1-", "c2-49x"}) {
+    SCOPED_TRACE(texte);
+    nom->GenreCellules = dwTexte;
+    nom->CellulesTriees = true;
+    int64_t plusLues = 0;
+    const auto trouves = taper(texte, plusLues);
+    EXPECT_LE(plusLues, 200);
+    for (const auto& [ligne, methode] : trouves) {
+      EXPECT_GE(ligne, premier);
+      EXPECT_LE(ligne, dernier);
+    }
+    nom->GenreCellules = dwDefault;
+    nom->CellulesTriees = false;
+    EXPECT_EQ(taper(texte, plusLues), trouves);
+  }
+}
 
 }  // namespace
