@@ -297,7 +297,15 @@ INSTANTIATE_TEST_SUITE_P(
                     [](int32_t R) { return R % 7 != 0; }, 2, KLignes - 3, true, KTapesValeurs},
         TCasOrdonne{"Durations", dwDuree,
                     [](int32_t R, TypeInfosCell& C) { C.CreateNombre(R % 500, 0, azDefaut, false); C.FDrawCell = dwDuree; },
-                    Tous, 1, KLignes, false, KTapesValeurs}),
+                    Tous, 1, KLignes, false, KTapesValeurs},
+        TCasOrdonne{"DatesWithTheFirstOneEmpty", dwDate,
+                    [](int32_t R, TypeInfosCell& C) {
+                      if (R % 97 == 1)
+                        C.CreateStd("", taLeftJustify, {});
+                      else
+                        C.CreateDate(EncodeDate(2020 + R % 9, 1 + R % 12, 1 + R % 28), 0, 0);
+                    },
+                    Tous, 1, KLignes, true, {"05/03/2025", "1/1", "12", "31/12/2030", "x", "29/02/2021", "2"}}),
     [](const ::testing::TestParamInfo<TCasOrdonne>& AInfo) { return std::string(AInfo.param.Nom); });
 
 }  // namespace
