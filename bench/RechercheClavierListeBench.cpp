@@ -22,7 +22,11 @@
 // between two (-1: not done when the keys came, which then walk the rows not read). Every run
 // ends with a correction, Backspace and the last character again; ms_pire_apres: the slowest key
 // after the slowest one of its run (in the keys back to back after the focus, the keys after the
-// first that goes far down, before the reading is done).
+// first that goes far down, before the reading is done). BM_RechercheClavierColonneTriee: the same
+// over rows their provider keeps in the order of the searched column's cells, as the column declares
+// (its kind declared; "Nom": the table sorts the clients by their names as type-ahead compares them,
+// "Rang": their numbers, in the order of the rows): keys find where the walk stops by halving the
+// rows. cellules_lues: the cells the keys read (kept or described), a key on average.
 
 #include <benchmark/benchmark.h>
 
@@ -45,12 +49,19 @@ using THorlogeReelle = std::chrono::steady_clock;
 double Secondes(THorlogeReelle::duration D) { return std::chrono::duration<double>(D).count(); }
 
 struct TListeClavier : benchliste::TFenetreListeClients {
-  TListeClavier(TEcranVirtuel& AEcran, int ALignes, const char* AColonne, TypeDrawCell AGenre)
-      : TFenetreListeClients(AEcran, ALignes, [AColonne, AGenre](TVrSkinListe& L) {
+  TListeClavier(TEcranVirtuel& AEcran, int ALignes, const char* AColonne, TypeDrawCell AGenre, bool ATriee = false)
+      : TFenetreListeClients(AEcran, ALignes, [AColonne, AGenre, ATriee](TVrSkinListe& L) {
           L.SetNombreTris(1);
           L.SetNomColonneTri(1, AColonne);
-          if (TAbstractInfoColonne* c = L.Liste().Colonnes().InfoColonneParNom(AColonne)) c->GenreCellules = AGenre;
+          if (TAbstractInfoColonne* c = L.Liste().Colonnes().InfoColonneParNom(AColonne)) {
+            c->GenreCellules = AGenre;
+            c->CellulesTriees = ATriee;
+          }
         }) {
+    if (ATriee && std::string(AColonne) == "Nom") {
+      Table.ParNom = true;
+      Table.Reinitialiser();
+    }
     Autre = new TEdit(Forme);
     Autre->SetParent(Forme);
     Autre->SetBounds(0, 460, 100, 20);
@@ -84,7 +95,7 @@ struct TListeClavier : benchliste::TFenetreListeClients {
   }
 };
 
-void BM_RechercheClavierParFrappe(benchmark::State& AEtat) {
+void MesurerFrappes(benchmark::State& AEtat, bool ATriee) {
   TEcranVirtuel ecran;
   InstallerServicesFormes();
   const int lignes = static_cast<int>(AEtat.range(0));
@@ -92,7 +103,7 @@ void BM_RechercheClavierParFrappe(benchmark::State& AEtat) {
   const TypeDrawCell genre = AEtat.range(2) == 0 ? dwDefault : texte ? dwTexte : dwNombre;
   const int pause = static_cast<int>(AEtat.range(3));
   const int64_t repos = AEtat.range(4);
-  auto liste = std::make_unique<TListeClavier>(ecran, lignes, texte ? "Nom" : "Rang", genre);
+  auto liste = std::make_unique<TListeClavier>(ecran, lignes, texte ? "Nom" : "Rang", genre, ATriee);
   // A row near the end, the worst case of a walk from the first row.
   const std::string fin = std::to_string(lignes - 13);
   const std::string tape = texte ? "client " + fin : fin;
@@ -104,6 +115,7 @@ void BM_RechercheClavierParFrappe(benchmark::State& AEtat) {
   double premiere = 0, suivantes = 0, pire = 0, pireApres = 0;
   int64_t frappes = 0;
   double lecture = 0;
+  int64_t lues = 0;
   bool inacheve = false;  // still reading when the keys came
   bool debut = true;
   for (auto _ : AEtat) {
@@ -131,7 +143,9 @@ void BM_RechercheClavierParFrappe(benchmark::State& AEtat) {
     }
     double pireRun = 0, apresRun = 0;
     for (size_t k = 0; k < touches.size(); ++k) {
+      const int64_t avant = liste->Liste->Liste().CellulesLuesRecherche();
       const double t = liste->Frappe(ecran, touches[k], k == 0 ? 0 : pause);
+      lues += liste->Liste->Liste().CellulesLuesRecherche() - avant;
       // After a focus, the first key of every run is a first key: the slowest is kept.
       if (debut || (k == 0 && repos >= 0)) {
         premiere = std::max(premiere, t);
@@ -156,6 +170,9 @@ void BM_RechercheClavierParFrappe(benchmark::State& AEtat) {
   AEtat.counters["ms_pire"] = 1000 * pire;
   AEtat.counters["ms_pire_apres"] = 1000 * pireApres;
   AEtat.counters["cellules"] = static_cast<double>(liste->Liste->Liste().CellulesRecherchees());
+  if (ATriee)
+    AEtat.counters["cellules_lues"] =
+        static_cast<double>(lues) / static_cast<double>(std::max<int64_t>(frappes + (repos >= 0 ? AEtat.iterations() : 1), 1));
   if (repos > 0) AEtat.counters["s_lecture"] = inacheve ? -1 : lecture;
   AEtat.counters["octets_index_ligne"] =
       static_cast<double>(liste->Liste->Liste().OctetsIndexRecherche()) / static_cast<double>(lignes);
@@ -164,6 +181,10 @@ void BM_RechercheClavierParFrappe(benchmark::State& AEtat) {
   liste.reset();
   DesinstallerServicesFormes();
 }
+
+void BM_RechercheClavierParFrappe(benchmark::State& AEtat) { MesurerFrappes(AEtat, false); }
+void BM_RechercheClavierColonneTriee(benchmark::State& AEtat) { MesurerFrappes(AEtat, true); }
+
 BENCHMARK(BM_RechercheClavierParFrappe)
     ->Args({100000, 0, 0, 0, -1})
     ->Args({1000000, 0, 0, 0, -1})
@@ -195,6 +216,21 @@ BENCHMARK(BM_RechercheClavierParFrappe)
     ->Args({1000000, 0, 0, 0, 5000})
     ->Args({100000, 1, 0, 0, 5000})
     ->Args({1000000, 1, 0, 0, 5000})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK(BM_RechercheClavierColonneTriee)
+    ->Args({100000, 0, 1, 0, -1})
+    ->Args({1000000, 0, 1, 0, -1})
+    ->Args({100000, 1, 1, 0, -1})
+    ->Args({1000000, 1, 1, 0, -1})
+    ->Args({100000, 0, 1, 0, 0})
+    ->Args({1000000, 0, 1, 0, 0})
+    ->Args({100000, 1, 1, 0, 0})
+    ->Args({1000000, 1, 1, 0, 0})
+    ->Args({100000, 0, 1, 0, 5000})
+    ->Args({1000000, 0, 1, 0, 5000})
+    ->Args({100000, 1, 1, 0, 5000})
+    ->Args({1000000, 1, 1, 0, 5000})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 

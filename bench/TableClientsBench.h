@@ -2,6 +2,7 @@
 // The list benchmarks' data: a table of N clients (three texts, three numbers), the column that
 // describes one of its six fields, and the six columns added to a list.
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -16,6 +17,18 @@ VR_ENREGISTREMENT(TypeLigneClient, (std::string, Nom), (std::string, Ville), (st
 class TTableClients : public xi::TXiTableAffListe<TypeLigneClient> {
  public:
   TTableClients() { DefinirTris("", "", "", "", "FValeurTri", ""); }
+  // The clients in the order of their names as type-ahead compares them (lower-cased: the names are
+  // ASCII), instead of their numbers.
+  bool ParNom = false;
+  int32_t Comparer(const TypeLigneClient& A, const TypeLigneClient& B) override {
+    if (!ParNom) return 0;
+    const auto minuscule = [](char C) { return C >= 'A' && C <= 'Z' ? static_cast<char>(C + 32) : C; };
+    const bool avant = std::lexicographical_compare(A.Nom.begin(), A.Nom.end(), B.Nom.begin(), B.Nom.end(),
+                                                    [&](char X, char Y) { return minuscule(X) < minuscule(Y); });
+    const bool apres = std::lexicographical_compare(B.Nom.begin(), B.Nom.end(), A.Nom.begin(), A.Nom.end(),
+                                                    [&](char X, char Y) { return minuscule(X) < minuscule(Y); });
+    return avant ? -1 : apres ? 1 : 0;
+  }
   const TypeLigneClient& Lire(uint32_t N) const { return *static_cast<const TypeLigneClient*>(EnregistrementParNumero(N)); }
   // Clients 0 to N-1, in that order.
   void Remplir(int N) {

@@ -561,6 +561,12 @@ std::optional<TMatchParse> TClavierListe::ChercherParIndex(TTremalinListe::TCach
   // The cells the last keystrokes compared (the middles of the blocks' orders, mostly) serve the
   // next ones; past a few thousand they are let go.
   if (ACache.Decrits.size() > KDecritsGardes) ACache.Decrits.clear();
+  // Rows kept in their cells' order: where the walk stops is found without reading the rows
+  // before it, and settles most answers.
+  if (ACache.GenreDeclare != dwDefault && ACache.Colonne->CellulesTriees)
+    if (std::optional<TMatchParse> r = TIndexRechercheColonne::ChercherDansOrdre(ATexte, cellules, APremiere,
+                                                                                 ADerniere, descendant, AGenre))
+      return r;
   std::optional<TMatchParse> r =
       ACache.IndexCellules.Chercher(ATexte, cellules, APremiere, ADerniere, descendant, AGenre);
   // The blocks the walks read whole are what the reading ahead would read: they are sorted at

@@ -49,7 +49,8 @@ class TClavierListe {
   const TCandidatParseur& CelluleLue(TTremalinListe::TCacheRechercheColonne& ACache, int32_t ACol, int32_t ARow);
   void LireNiveau(TTremalinListe::TCacheRechercheColonne& ACache, int32_t ARow);
   // The parser's answer from the column's index (sorted for the candidates of AGroupee and
-  // ANiveau); nullopt without candidates.
+  // ANiveau), or by halving the rows of a column of a declared kind whose provider keeps them in
+  // its cells' order; nullopt without candidates.
   [[nodiscard]] std::optional<TMatchParse> ChercherParIndex(TTremalinListe::TCacheRechercheColonne& ACache, int32_t ACol,
                                                             const std::string& ATexte, int32_t APremiere,
                                                             int32_t ADerniere, bool AGroupee, int32_t ANiveau,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <tuple>
 
 #include "platform/rtl/Assertion.h"
@@ -39,6 +40,38 @@ TComparaison Comparer(const std::u16string& ACellule, const std::u16string& AChe
     }
   return r;
 }
+
+// The first candidates of a search's order, among its first rows only: Borne when they run out
+// before the search's rows do.
+class TPremiersCandidats : public TSourceCandidats {
+ public:
+  TPremiersCandidats(TCellulesRecherche& ACellules, std::function<int32_t(int64_t)> ALigne, int64_t ANombre,
+                     int64_t AMaximum)
+      : FCellules(ACellules), FLigne(std::move(ALigne)), FNombre(ANombre), FMaximum(AMaximum) {}
+  const TCandidatParseur* Candidat(size_t AIndice) override {
+    const TCandidatParseur* c = nullptr;
+    while (FLus <= AIndice) {
+      if (FPos >= FNombre) return nullptr;
+      if (FPos >= FMaximum) {
+        Borne = true;
+        return nullptr;
+      }
+      if ((c = FCellules.Candidat(FLigne(FPos++)))) ++FLus;
+    }
+    // Read in order, each once.
+    VR_ASSERT_MSG(c != nullptr && FLus == AIndice + 1, "the first candidates are read in their order");
+    return c;
+  }
+  size_t NombreMaximal() override { return FLus; }
+  bool Borne = false;
+
+ private:
+  TCellulesRecherche& FCellules;
+  std::function<int32_t(int64_t)> FLigne;
+  int64_t FNombre, FMaximum;
+  int64_t FPos = 0;
+  size_t FLus = 0;
+};
 
 // The deeper, then the closer, difference is the better.
 bool Meilleure(int32_t AProf, float ADist, int32_t BProf, float BDist) {
@@ -533,4 +566,52 @@ std::optional<TMatchParse> TIndexRechercheColonne::Chercher(const std::string& A
   VR_ASSERT_MSG(SaitChercher(AGenreColonne), "a value with a text suffix is walked");
   TRechercheIndexee r(*this, ACellules, APremiere, ADerniere, ADescendant);
   return r.Chercher(ATexte, AGenreColonne);
+}
+
+std::optional<TMatchParse> TIndexRechercheColonne::ChercherDansOrdre(const std::string& ATexte,
+                                                                     TCellulesRecherche& ACellules, int32_t APremiere,
+                                                                     int32_t ADerniere, bool ADescendant,
+                                                                     TypeDrawCell AGenreColonne) {
+  // The rows between two candidates looked at from a halving's middle, at most; and the first rows
+  // looked at for a date's reference (empty dates come first), about a millisecond of cells.
+  constexpr int64_t KEcartMax = 64, KReferenceMax = 2048;
+  if (!SaitChercherDansOrdre(AGenreColonne) || APremiere > ADerniere) return std::nullopt;
+  const TTexteCherche q = TexteCherche(ATexte);
+  const bool valeur = EstValeur(AGenreColonne) || AGenreColonne == dwDate;
+  const int64_t n = static_cast<int64_t>(ADerniere) - APremiere + 1;
+  const auto ligne = [&](int64_t APos) { return static_cast<int32_t>(ADescendant ? ADerniere - APos : APremiere + APos); };
+  double cherchee = q.Valeur;
+  if (AGenreColonne == dwDate) {
+    // The parts the typed date leaves out come from the first candidate holding a date.
+    TPremiersCandidats premiers(ACellules, ligne, n, KReferenceMax);
+    cherchee = DateCherchee(q.Normalise, premiers);
+    if (premiers.Borne) return std::nullopt;
+  }
+  // The walk never stops on a value that is not a number, and an empty text begins no cell's.
+  if (valeur ? std::isnan(cherchee) : q.Texte.empty()) return std::nullopt;
+  // The first candidate at or above the searched one, in the search's order.
+  int64_t bas = 0, haut = n;
+  int32_t trouvee = -1;
+  bool retenue = false;  // it holds the searched value, or begins with the searched text
+  TypeDrawCell genre = dwDefault;
+  while (bas < haut) {
+    const int64_t milieu = bas + (haut - bas) / 2;
+    const TCandidatParseur* c = nullptr;
+    int64_t p = milieu;
+    for (; p < haut && !(c = ACellules.Candidat(ligne(p))); ++p)
+      if (p - milieu >= KEcartMax) return std::nullopt;
+    if (!c) {
+      haut = milieu;
+    } else if (valeur ? c->Valeur >= cherchee : c->Texte >= q.Texte) {
+      trouvee = ligne(p);
+      retenue = valeur ? c->Valeur == cherchee : c->Texte.compare(0, q.Texte.size(), q.Texte) == 0;
+      genre = c->Genre;
+      haut = milieu;
+    } else {
+      bas = p + 1;
+    }
+  }
+  // Alone, a kept exact value or text beginning outweighs anything else the parser keeps.
+  if (trouvee < 0 || !retenue) return std::nullopt;
+  return TMatchParse{valeur ? apValeur : apStartsWith, 4, trouvee, 0, 0, false, genre};
 }

@@ -43,6 +43,25 @@ class TIndexRechercheColonne {
   [[nodiscard]] size_t Octets() const;
   // Columns whose kind the index answers for (a value with a text suffix is walked).
   [[nodiscard]] static bool SaitChercher(TypeDrawCell AGenreColonne) { return AGenreColonne != dwValTexte; }
+  // Columns whose kind a search over rows in their cells' order answers for: values (numbers,
+  // times, durations, dates) and texts.
+  [[nodiscard]] static bool SaitChercherDansOrdre(TypeDrawCell AGenreColonne) {
+    return AGenreColonne == dwTexte || AGenreColonne == dwNombre || AGenreColonne == dwTime ||
+           AGenreColonne == dwDuree || AGenreColonne == dwDate;
+  }
+  // What the parser answers for ATexte over candidates that never decrease in the search's order
+  // (APremiere to ADerniere, the reverse when ADescendant), by value in a value column and by parser
+  // text (UTF-16 unit by unit) in a text column, as their provider keeps them: the parser's walk stops
+  // at the first candidate at or above the searched value or text, found by halving the rows with a
+  // few dozen cells read, and answers it when it holds the searched value or begins with the
+  // searched text (a typed date takes the parts it leaves out from the first candidate holding a
+  // date, as the walk does). nullopt when that does not settle the answer (no such candidate, a
+  // value only above the searched one, a text after it, long runs of rows that are not
+  // candidates): the rows are then searched as they come.
+  [[nodiscard]] static std::optional<TMatchParse> ChercherDansOrdre(const std::string& ATexte,
+                                                                    TCellulesRecherche& ACellules, int32_t APremiere,
+                                                                    int32_t ADerniere, bool ADescendant,
+                                                                    TypeDrawCell AGenreColonne);
   // What the parser answers for ATexte over the candidates of the rows APremiere..ADerniere, tried in
   // that order (the reverse when ADescendant), for a column of kind AGenreColonne; nullopt when no
   // row is a candidate.

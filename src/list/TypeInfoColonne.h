@@ -193,6 +193,14 @@ class TAbstractInfoColonneBase {
   // described once. Searches find the same row either way while every cell is of that kind (a
   // cell covered by a merged cell at its left is drawn as none: a declaring column has none).
   TypeDrawCell GenreCellules = dwDefault;
+  // With a declared kind (GenreCellules), the provider promises that it shows its rows in the
+  // increasing order of this column's cells as type-ahead compares them: by value in a value column
+  // (numbers, times, durations, dates), by parser text in a text column (the cell's text trimmed,
+  // lower-cased in the user's locale and without diacritics, as CandidatParseur reads it, compared
+  // UTF-16 unit by unit), the rows of a level in a tree among their siblings, and in the reverse
+  // order when the list's sort direction is reversed. A search then finds where its walk would stop
+  // by halving the rows, without reading those before.
+  bool CellulesTriees = false;
   int32_t Largeur = 0;
   int32_t LargeurMM = 0;
   std::string ChaineLargeurInitialeUC;

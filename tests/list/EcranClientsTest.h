@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "forms/VrSkinForm.h"
+#include "list/ParseurListe.h"
 #include "list/TypeInfoColonne.h"
 #include "list/VrSkinListe.h"
 #include "xi/XiTableAffListe.h"
@@ -53,13 +54,26 @@ class TTableClients : public xi::TXiTableAffListe<TypeClient> {
     switch (ColonneTri) {
       case 2: return A.Montant < B.Montant ? -1 : A.Montant > B.Montant;
       case 3: return A.Ville.compare(B.Ville) < 0 ? -1 : A.Ville != B.Ville;
-      default: return A.Nom.compare(B.Nom) < 0 ? -1 : A.Nom != B.Nom;
+      default:
+        if (OrdreRecherche) {
+          const std::u16string a = TexteRecherche(A.Nom), b = TexteRecherche(B.Nom);
+          return a < b ? -1 : a != b;
+        }
+        return A.Nom.compare(B.Nom) < 0 ? -1 : A.Nom != B.Nom;
     }
   }
   const TypeClient& Lire(uint32_t ANumero) const {
     return *static_cast<const TypeClient*>(EnregistrementParNumero(ANumero));
   }
   int ColonneTri = 1;
+  // Names in the order type-ahead compares them (their cells' parser texts: trimmed, lower-cased,
+  // without diacritics), not byte by byte.
+  bool OrdreRecherche = false;
+  static std::u16string TexteRecherche(const std::string& ANom) {
+    TypeInfosCell c;
+    c.CreateStd(ANom, taLeftJustify, "");
+    return CandidatParseur(c).Texte;
+  }
   int Tris = 0;
   // How many times a column asked for a cell (the list reads the table only while it paints).
   mutable int64_t Lectures = 0;

@@ -3,13 +3,16 @@
 // search that says it walked a block whole asked for every row of it): a table of named columns
 // (texts over several blocks, texts already in their order, blocks of one text, equal texts, ties
 // either side, numbers in the French format, dates, a grouped range cut inside blocks, both
-// orders), each typed with its texts.
+// orders), each typed with its texts. Over rows kept in their cells' order, halving the rows
+// answers as that walk does whenever it answers, reading a few dozen cells.
 
 #include "list/IndexRechercheListe.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <random>
 #include <string>
 
 #include "core/DateHeure.h"
@@ -169,5 +172,140 @@ INSTANTIATE_TEST_SUITE_P(
              [](int32_t R, TypeInfosCell& C) { C.CreateDate(EncodeDate(2020 + R % 9, 1 + R % 12, 1 + R % 28), 0, 0); },
              Tous, 1, KLignes, false, {"05/03/2025", "1/1", "12", "31/12/2030", "x", "29/02/2021", "2"}}),
     [](const ::testing::TestParamInfo<TCas>& AInfo) { return std::string(AInfo.param.Nom); });
+
+// Columns whose provider keeps the candidates in the order of their cells (by value, or by parser
+// text), along the search's order: the halving answers what the walk answers, or leaves it to the
+// walk, and answers every exact value and every text beginning, reading a few dozen cells.
+struct TCasOrdonne {
+  const char* Nom;
+  TypeDrawCell Genre;
+  std::function<void(int32_t, TypeInfosCell&)> Cellule;
+  std::function<bool(int32_t)> EstCandidat;
+  int32_t Premiere, Derniere;
+  bool Descendant;
+  std::vector<std::string> Tapes;  // with random ones drawn from the cells
+  bool Ecarts = false;             // long runs of rows that are not candidates: some left to the walk
+};
+void PrintTo(const TCasOrdonne& ACas, std::ostream* AFlux) { *AFlux << ACas.Nom; }
+
+const char* const KMots[] = {"Élodie", "elodie", "ELODIE", "Émile", "emile", "Ève", "eve", "", "Zoé", "zoe",
+                             "Œuvre", "ça", "Ça va", "ça va", "1\u202F000", "1 000", "-5", "Dupont", "du", "d"};
+const std::vector<std::string> KTapesMots = {"e",  "él", "ELO", "emil", "Èv", "zo", "zoé", "œ", "ça", "Ça v",
+                                             "1\u202F0", "1 0", "-", "du", "dupont", "d", "dz", "a", "\u0301", "~"};
+
+class RechercheDansOrdre : public ::testing::TestWithParam<TCasOrdonne> {
+ protected:
+  void SetUp() override { DefinirLocaleRegionale("fr-FR"); }
+  void TearDown() override { DefinirLocaleRegionale(""); }
+};
+
+TEST_P(RechercheDansOrdre, AnswersAsTheWalkOrLeavesItToTheWalk) {
+  const TCasOrdonne& cas = GetParam();
+  // The cells, then those of the candidates put in their order along the search.
+  std::vector<TCandidatParseur> cellules(KLignes + 1);
+  std::vector<std::string> textes(KLignes + 1);
+  for (int32_t y = 1; y <= KLignes; ++y) {
+    TypeInfosCell c;
+    cas.Cellule(y, c);
+    c.FCellPos = {0, y};
+    textes[static_cast<size_t>(y)] = c.FTexte.empty() ? c.ToString(iceParseur) : c.FTexte;
+    cellules[static_cast<size_t>(y)] = CandidatParseur(c);
+  }
+  std::vector<int32_t> lignes;
+  for (int32_t y = cas.Premiere; y <= cas.Derniere; ++y)
+    if (cas.EstCandidat(y)) lignes.push_back(y);
+  if (cas.Descendant) std::reverse(lignes.begin(), lignes.end());
+  std::vector<TCandidatParseur> triees;
+  for (int32_t y : lignes) triees.push_back(cellules[static_cast<size_t>(y)]);
+  const bool valeurs = cas.Genre != dwTexte;
+  std::stable_sort(triees.begin(), triees.end(), [&](const TCandidatParseur& A, const TCandidatParseur& B) {
+    return valeurs ? A.Valeur < B.Valeur : A.Texte < B.Texte;
+  });
+  TColonne col;
+  col.Cellules = cellules;
+  col.Candidats.assign(KLignes + 1, 0);
+  col.Demandees.assign(KLignes + 1, 0);
+  for (size_t i = 0; i < lignes.size(); ++i) {
+    const size_t y = static_cast<size_t>(lignes[i]);
+    col.Cellules[y] = triees[i];
+    col.Cellules[y].Ligne = lignes[i];
+    col.Candidats[y] = 1;
+  }
+  // The typed texts: the case's, and beginnings of cells drawn at random, some in capitals.
+  std::vector<std::string> tapes = cas.Tapes;
+  std::mt19937 alea(61);
+  for (int k = 0; k < 60; ++k) {
+    const std::string& t = textes[1 + alea() % KLignes];
+    std::string debut = t.substr(0, 1 + alea() % std::max<size_t>(t.size(), 1));
+    while (!debut.empty() && (static_cast<unsigned char>(debut.back()) & 0xC0) == 0x80) debut.pop_back();
+    while (!debut.empty() && static_cast<unsigned char>(debut.back()) >= 0xC0) debut.pop_back();
+    if (k % 3 == 0) std::transform(debut.begin(), debut.end(), debut.begin(), [](char C) { return C >= 'a' && C <= 'z' ? C - 32 : C; });
+    if (k % 5 == 0) debut += "x";
+    if (!debut.empty()) tapes.push_back(debut);
+  }
+  int reponses = 0;
+  for (const std::string& tape : tapes) {
+    SCOPED_TRACE("typed \"" + tape + "\"");
+    TCas marche{cas.Nom, cas.Genre, {}, {}, cas.Premiere, cas.Derniere, cas.Descendant, {}};
+    const std::optional<TMatchParse> attendu = Marche(col, tape, marche);
+    col.Demandees.assign(KLignes + 1, 0);
+    const std::optional<TMatchParse> obtenu = TIndexRechercheColonne::ChercherDansOrdre(
+        tape, col, cas.Premiere, cas.Derniere, cas.Descendant, cas.Genre);
+    EXPECT_LE(std::count(col.Demandees.begin(), col.Demandees.end(), 1), 200);
+    // The walk stopped on an exact value, or a text beginning with the typed one.
+    const bool decisif = attendu && attendu->Methode == (valeurs ? apValeur : apStartsWith);
+    if (cas.Ecarts)
+      EXPECT_TRUE(decisif || !obtenu);
+    else
+      EXPECT_EQ(obtenu.has_value(), decisif);
+    if (!obtenu || !attendu) continue;
+    ++reponses;
+    EXPECT_EQ(obtenu->Index, attendu->Index);
+    EXPECT_EQ(obtenu->Methode, attendu->Methode);
+    EXPECT_EQ(obtenu->Ponderation, attendu->Ponderation);
+    EXPECT_EQ(obtenu->Distance, attendu->Distance);
+    EXPECT_EQ(obtenu->Profondeur, attendu->Profondeur);
+    EXPECT_EQ(obtenu->Avant, attendu->Avant);
+    EXPECT_EQ(obtenu->TypeCell, attendu->TypeCell);
+  }
+  if (!cas.Ecarts) {
+    EXPECT_GT(reponses, 20);
+  }
+}
+
+std::string Mot(int32_t R) { return KMots[Melange(R, 9973) % 20]; }
+std::function<void(int32_t, TypeInfosCell&)> Nombres(std::function<double(int32_t)> AF) {
+  return [AF](int32_t R, TypeInfosCell& C) { C.CreateNombre(AF(R), 2, azDefaut, false); };
+}
+const std::vector<std::string> KTapesValeurs = {"1\u202F000", "1 000", "-5", "-5,5", "12,5", "0", "99999999", "-99999999",
+                                                "7", "abc", "", "1 000,25", "\u0301"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Colonnes, RechercheDansOrdre,
+    ::testing::Values(
+        TCasOrdonne{"AccentsCaseEmptyAndDuplicates", dwTexte, Textes(Mot), Tous, 1, KLignes, false, KTapesMots},
+        TCasOrdonne{"TextsDescending", dwTexte, Textes(Mot), Tous, 1, KLignes, true, KTapesMots},
+        TCasOrdonne{"ClientNames", dwTexte, Textes(Client), Tous, 1, KLignes, false, KClients},
+        TCasOrdonne{"GroupedRowsInARangeCutInsideBlocks", dwTexte, Textes(Mot), [](int32_t R) { return R % 3 == 0; },
+                    3000, 9000, false, KTapesMots},
+        TCasOrdonne{"RowsThatAreNotCandidatesInLongRuns", dwTexte, Textes(Client),
+                    [](int32_t R) { return R % 500 < 5; }, 1, KLignes, false, KClients, true},
+        TCasOrdonne{"NegativeAndDecimalNumbersWithDuplicates", dwNombre,
+                    Nombres([](int32_t R) { return (Melange(R, KLignes) - 5000) / 4.0; }), Tous, 1, KLignes, false,
+                    KTapesValeurs},
+        TCasOrdonne{"ThousandsDescending", dwNombre, Nombres([](int32_t R) { return 1000.0 * (R % 37) + 0.25 * (R % 2); }),
+                    [](int32_t R) { return R % 7 != 0; }, 2, KLignes - 3, true, KTapesValeurs},
+        TCasOrdonne{"Durations", dwDuree,
+                    [](int32_t R, TypeInfosCell& C) { C.CreateNombre(R % 500, 0, azDefaut, false); C.FDrawCell = dwDuree; },
+                    Tous, 1, KLignes, false, KTapesValeurs},
+        TCasOrdonne{"DatesWithTheFirstOneEmpty", dwDate,
+                    [](int32_t R, TypeInfosCell& C) {
+                      if (R % 97 == 1)
+                        C.CreateStd("", taLeftJustify, {});
+                      else
+                        C.CreateDate(EncodeDate(2020 + R % 9, 1 + R % 12, 1 + R % 28), 0, 0);
+                    },
+                    Tous, 1, KLignes, true, {"05/03/2025", "1/1", "12", "31/12/2030", "x", "29/02/2021", "2"}}),
+    [](const ::testing::TestParamInfo<TCasOrdonne>& AInfo) { return std::string(AInfo.param.Nom); });
 
 }  // namespace

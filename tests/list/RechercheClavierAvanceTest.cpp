@@ -1,9 +1,13 @@
 // Type-ahead on a column declaring its cells' kind, on the clients screen: after a keystroke the
 // rows the search did not reach are described in blocks while the program waits for the next key,
-// so a text found far down then reads what is kept, and finds the row the whole description finds.
+// so a text found far down then reads what is kept, and finds the row the whole description finds;
+// over rows kept in the column's order, a far key finds its row by halving them.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -308,6 +312,191 @@ TEST_F(LectureAvanceFocusTest, AGridThatLosesTheFocusStopsReadingAhead) {
   E.Pilote.Avancer(2000);
   EXPECT_FALSE(L->Liste().LectureAvanceRechercheActive());
   EXPECT_LE(Decrites(), KClients + avant);
+}
+
+// Rows their provider keeps in the order of the searched column's cells, as the column declares:
+// keys typed back to back right after the grid takes the focus over rows just changed (nothing read
+// ahead) find where the walk stops by halving the rows, the far keys too, and every key finds the
+// row and the way of matching the column described whole finds; a typed text no cell begins with
+// is walked as before. Names with accents, capitals, duplicates and empty ones, in both directions.
+struct TCasOrdre {
+  const char* Nom;
+  const char* Colonne;
+  TypeDrawCell Genre;
+  std::function<TypeClient(int)> Client;  // client i of 1..KClients
+  bool OrdreRecherche;                     // the table sorts names as type-ahead compares them
+  bool Descendant;
+  std::vector<std::string> Textes;  // each typed key by key
+};
+void PrintTo(const TCasOrdre& ACas, std::ostream* AFlux) { *AFlux << ACas.Nom; }
+
+class FrappesColonneTrieeTest : public FormesTest, public ::testing::WithParamInterface<TCasOrdre> {
+ protected:
+  static constexpr int KClients = 20000;
+  // The halving's cells for one key (about twice the log of the rows, and the rows between).
+  static constexpr int64_t KLues = 200;
+  void SetUp() override {
+    FormesTest::SetUp();
+    Principale->SetBounds(100, 100, 420, 320);
+    const TCasOrdre& cas = GetParam();
+    std::vector<TypeClient> clients;
+    for (int i = 1; i <= KClients; ++i) clients.push_back(cas.Client(i));
+    Table.OrdreRecherche = cas.OrdreRecherche;
+    L = PoserEcranClients(Principale, 390, Table, clients);
+    if (cas.Descendant) {
+      Table.Interfaceur()->SetSensTris({-1, 1});
+      Table.Reinitialiser();
+    }
+    L->SetNomColonneTri(1, cas.Colonne);
+    Colonne = L->Liste().Colonnes().InfoColonneParNom(cas.Colonne);
+    ASSERT_NE(Colonne, nullptr);
+    Autre = new TEdit(Principale);
+    Autre->SetParent(Principale);
+    Autre->SetBounds(0, 0, 50, 20);
+    E.Pilote.JusquAuRepos();
+  }
+  struct TTrouve {
+    std::vector<uint32_t> Selection;
+    TypeMethodeParseur Methode;
+    int32_t Ponderation;
+    bool operator==(const TTrouve&) const = default;
+  };
+  // Each text typed key by key right after the grid takes the focus over rows just changed; the
+  // most cells one key of a text that some cell begins with read.
+  std::vector<TTrouve> Taper(const std::vector<std::string>& ATextes, int64_t& APlusLues) {
+    std::vector<TTrouve> r;
+    APlusLues = 0;
+    for (const std::string& texte : ATextes) {
+      Autre->SetFocus();
+      L->Liste().DonneesChangees();
+      E.Pilote.JusquAuRepos();
+      L->Liste().SetFocus();
+      E.Pilote.JusquAuRepos();
+      for (size_t k = 0; k < texte.size(); ++k) {
+        if ((static_cast<unsigned char>(texte[k]) & 0xC0) == 0x80) continue;
+        size_t n = 1;
+        while (k + n < texte.size() && (static_cast<unsigned char>(texte[k + n]) & 0xC0) == 0x80) ++n;
+        const int64_t lues = L->Liste().CellulesLuesRecherche();
+        E.Pilote.Taper(texte.substr(k, n));
+        const TResultatRecherche& m = L->Liste().DernierResultatRecherche();
+        r.push_back({L->Liste().LignesSelectionnees().EnTableauCopie(), m.Methode, m.Ponderation});
+        if (m.Methode == apStartsWith || m.Methode == apValeur)
+          APlusLues = std::max(APlusLues, L->Liste().CellulesLuesRecherche() - lues);
+      }
+      E.Pilote.Avancer(3000);  // the typed text forgotten
+      L->Liste().SelectionnerLigne({0, 1});
+    }
+    return r;
+  }
+  TTableClients Table;
+  TVrSkinListe* L = nullptr;
+  TEdit* Autre = nullptr;
+  TAbstractInfoColonne* Colonne = nullptr;
+};
+
+TEST_P(FrappesColonneTrieeTest, EveryKeyFindsWhereTheWalkStopsReadingAFewCells) {
+  const TCasOrdre& cas = GetParam();
+  Colonne->GenreCellules = cas.Genre;
+  Colonne->CellulesTriees = true;
+  int64_t plusLues = 0;
+  const std::vector<TTrouve> trouves = Taper(cas.Textes, plusLues);
+  EXPECT_LE(plusLues, KLues);
+  // The same keys on the column described whole.
+  Colonne->GenreCellules = dwDefault;
+  Colonne->CellulesTriees = false;
+  int64_t lues = 0;
+  const std::vector<TTrouve> entiere = Taper(cas.Textes, lues);
+  ASSERT_EQ(trouves.size(), entiere.size());
+  for (size_t k = 0; k < trouves.size(); ++k) {
+    EXPECT_EQ(trouves[k].Selection, entiere[k].Selection) << "key " << k;
+    EXPECT_EQ(trouves[k].Methode, entiere[k].Methode) << "key " << k;
+    EXPECT_EQ(trouves[k].Ponderation, entiere[k].Ponderation) << "key " << k;
+  }
+}
+
+const char* const KNomsOrdre[] = {"Élodie", "elodie", "ELODIE", "Émile", "emile", "Ève", "", "Zoé", "zoe",
+                                  "Œuvre", "ça", "Ça va", "Dupont", "du", "d", "1\u202F000", "1 000"};
+INSTANTIATE_TEST_SUITE_P(
+    Colonnes, FrappesColonneTrieeTest,
+    ::testing::Values(
+        TCasOrdre{"ClientNames", "Nom", dwTexte, [](int I) { return Client("c" + std::to_string(I), I, "Lyon"); },
+                  false, false, {"c19999", "c9999", "c1\b9", "c99x"}},
+        TCasOrdre{"ClientNamesDescending", "Nom", dwTexte,
+                  [](int I) { return Client("c" + std::to_string(I), I, "Lyon"); }, false, true,
+                  {"c19999", "c1", "c10000"}},
+        TCasOrdre{"Amounts", "Montant", dwNombre, [](int I) { return Client("c" + std::to_string(I), I, "Lyon"); },
+                  false, false, {"19999", "9999\b8", "20001", "-1"}},
+        TCasOrdre{"AmountsDescending", "Montant", dwNombre,
+                  [](int I) { return Client("c" + std::to_string(I), I, "Lyon"); }, false, true, {"19999", "7"}},
+        TCasOrdre{"AccentsCapitalsAndDuplicates", "Nom", dwTexte,
+                  [](int I) { return Client(std::string(KNomsOrdre[(I * 7919) % 17]) + (I % 3 ? "" : " " + std::to_string(I)), I, "Lyon"); },
+                  true, false, {"ÉLO", "emile 1", "Ève", "zoé", "œ", "Ça", "1\u202F0", "1 000", "d", "dupont x"}},
+        TCasOrdre{"AccentsDescending", "Nom", dwTexte,
+                  [](int I) { return Client(std::string(KNomsOrdre[(I * 7919) % 17]) + (I % 3 ? "" : " " + std::to_string(I)), I, "Lyon"); },
+                  true, true, {"élodie 3", "Zo", "du", "ça va"}}),
+    [](const ::testing::TestParamInfo<TCasOrdre>& AInfo) { return std::string(AInfo.param.Nom); });
+
+// In a tree, the search stays among the anchor's siblings, kept in the order of their names: the
+// far keys find their rows by halving the siblings' rows, as the column described whole finds them.
+class FrappesArbreTrieTest : public FormesTest {};
+
+TEST_F(FrappesArbreTrieTest, KeysAmongTheAnchorsSiblingsFindTheirRowsByHalvingThem) {
+  Principale->SetBounds(100, 100, 420, 320);
+  TTableClients table(true);
+  constexpr int KGroupes = 4, KEnfants = 5000;
+  for (int g = 0; g < KGroupes; ++g) {
+    TypeClient c = Client("groupe " + std::to_string(g), 0, "");
+    c.FEstUnCumul = true;
+    c.FEstDeploye = true;
+    const uint32_t n = table.Ajouter(c);
+    for (int i = 0; i < KEnfants; ++i) {
+      char nom[32];
+      std::snprintf(nom, sizeof nom, "c%d-%04d", g, i);
+      TypeClient e = Client(nom, i, "Lyon");
+      e.FNumeroPere = n;
+      (void)table.Ajouter(e);
+    }
+  }
+  TVrSkinListe* l = PoserEcranClients(Principale, 390, table, {});
+  table.Rafraichir();
+  E.Pilote.JusquAuRepos();
+  TAbstractInfoColonne* nom = l->Liste().Colonnes().InfoColonneParNom("Nom");
+  ASSERT_NE(nom, nullptr);
+  // The first child of the third group, and the rows of its siblings.
+  const int32_t premier = l->Liste().FixedRows() + 2 * (KEnfants + 1) + 1, dernier = premier + KEnfants - 1;
+  auto taper = [&](const std::string& ATexte, int64_t& APlusLues) {
+    std::vector<std::pair<int32_t, TypeMethodeParseur>> r;
+    l->Liste().DonneesChangees();
+    E.Pilote.JusquAuRepos();
+    l->Liste().SelectionnerLigne({0, premier});
+    l->Liste().SetFocus();
+    E.Pilote.JusquAuRepos();
+    APlusLues = 0;
+    for (char c : ATexte) {
+      const int64_t lues = l->Liste().CellulesLuesRecherche();
+      E.Pilote.Taper(std::string(1, c));
+      const TResultatRecherche& m = l->Liste().DernierResultatRecherche();
+      r.push_back({m.Index, m.Methode});
+      if (m.Methode == apStartsWith) APlusLues = std::max(APlusLues, l->Liste().CellulesLuesRecherche() - lues);
+    }
+    E.Pilote.Avancer(3000);
+    return r;
+  };
+  for (const std::string texte : {"c2-4990", "c2-0", "c1-", "c2-49x"}) {
+    SCOPED_TRACE(texte);
+    nom->GenreCellules = dwTexte;
+    nom->CellulesTriees = true;
+    int64_t plusLues = 0;
+    const auto trouves = taper(texte, plusLues);
+    EXPECT_LE(plusLues, 200);
+    for (const auto& [ligne, methode] : trouves) {
+      EXPECT_GE(ligne, premier);
+      EXPECT_LE(ligne, dernier);
+    }
+    nom->GenreCellules = dwDefault;
+    nom->CellulesTriees = false;
+    EXPECT_EQ(taper(texte, plusLues), trouves);
+  }
 }
 
 }  // namespace
