@@ -222,7 +222,12 @@ TXiOverview::TXiOverview(TComponent* AOwner, TPoint APosition, xi::TCustomXi& AS
   }
   ListeValeurs->SetNombreTris(1);
   ListeValeurs->SurTrierColonnes = [this](TVrCustomSkinListe* L, TypeTrisChanges) {
-    TrierSurColonne(L->GetCurseurTri(1).NumeroColonne());
+    const int32_t colonne = L->GetCurseurTri(1).NumeroColonne();
+    // The sorted column again: its direction changed, the rows are sorted again.
+    if (colonne == FTable->ChampTri() + 1)
+      FTable->Reinitialiser();
+    else
+      TrierSurColonne(colonne);
   };
   ListeValeurs->SetInterfaceurListe(IPtr<xi::IInterfaceurListe>(FTable->Interfaceur()));
   ListeValeurs->SetAvecBouton(bVisuTableAff, false);

@@ -255,18 +255,17 @@ void TAffichageTableXi::DefinirChampTri(int32_t AChamp) {
 }
 
 int32_t TAffichageTableXi::Comparer(const TypeLigneTable& A, const TypeLigneTable& B) {
-  const int32_t sens = Interfaceur() && Interfaceur()->GetSensTris()[0] < 0 ? -1 : 1;
-  if (A.FEstUnPere && B.FEstUnPere)
-    return sens * ComparerChampsInfo(Valeur(A, A.FGroupByChamp), Valeur(B, B.FGroupByChamp));
-  if (A.FReference != B.FReference) return sens * (A.FReference ? -1 : 1);
+  // The table applies the list's direction to this order.
+  if (A.FEstUnPere && B.FEstUnPere) return ComparerChampsInfo(Valeur(A, A.FGroupByChamp), Valeur(B, B.FGroupByChamp));
+  if (A.FReference != B.FReference) return A.FReference ? -1 : 1;
   const TChampInfo& a = Valeur(A, FChampTri);
   const TChampInfo& b = Valeur(B, FChampTri);
   if (!a.Vue.empty()) {
     int32_t r = 0;
     (void)ComparerTexte(a.Vue, b.Vue, r);
-    return sens * (r < 0 ? -1 : (r > 0 ? 1 : 0));
+    return r < 0 ? -1 : (r > 0 ? 1 : 0);
   }
-  return sens * ComparerChampsInfo(a, b);
+  return ComparerChampsInfo(a, b);
 }
 
 void TAffichageTableXi::RemplirInfoCumulT(xi::TypeInfoCumul& AInfo, uint32_t ANumero, const TypeLigneTable& E) {

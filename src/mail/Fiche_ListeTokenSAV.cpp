@@ -39,7 +39,7 @@ int32_t TTableAffTokenSAV::Comparer(const TypeTokenSAV& A, const TypeTokenSAV& B
     case 2: r = ComparerTextes(A.Prenom, B.Prenom); break;
     default: r = A.DateFinValidite < B.DateFinValidite ? -1 : A.DateFinValidite > B.DateFinValidite; break;
   }
-  return SensTri < 0 ? -r : r;
+  return r;  // the table applies the list's direction
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -153,7 +153,6 @@ void TFicheListeTokenSAV::TrierSurColonne(const std::string& ANom) {
   for (int i = 0; i < 4; ++i) {
     if (ANom != NomsColonnes[i]) continue;
     FTable->ColonneTri = i;
-    FTable->SensTri = FTable->Interfaceur()->GetSensTris()[0] < 0 ? -1 : 1;
     Rafraichir();
     return;
   }

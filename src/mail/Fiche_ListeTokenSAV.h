@@ -47,7 +47,6 @@ class TTableAffTokenSAV : public xi::TXiTableAffListe<TypeTokenSAV> {
   int32_t Comparer(const TypeTokenSAV& A, const TypeTokenSAV& B) override;
 
   int ColonneTri = 3;
-  int8_t SensTri = 1;
   int NbModifies = 0;
   int NbSupprimes = 0;
 };

@@ -308,8 +308,10 @@ int32_t TTableAffEvenement::NombreEvenementsAffiches() {
 }
 
 int32_t TTableAffEvenement::Comparer(const TypeAffEvenement& A, const TypeAffEvenement& B) {
-  if (A.FEstUnCumul && B.FEstUnCumul) return (CompareStringLocale(nullptr, 0, A.Categorie, B.Categorie) - 2);
-  const int sens = Interfaceur() ? Interfaceur()->GetSensTris()[0] : 1;
+  // The table applies the list's direction to this order: the group rows' order and the tie on the
+  // date, the same in both directions, take it back.
+  const int sens = Interfaceur() && Interfaceur()->GetSensTris()[0] < 0 ? -1 : 1;
+  if (A.FEstUnCumul && B.FEstUnCumul) return sens * (CompareStringLocale(nullptr, 0, A.Categorie, B.Categorie) - 2);
   int r = 0;
   switch (FColonneTri) {
     case colDate: r = Signe(B.Date, A.Date); break;  // the newer first
@@ -317,8 +319,7 @@ int32_t TTableAffEvenement::Comparer(const TypeAffEvenement& A, const TypeAffEve
     case colCategorie: r = (CompareStringLocale(nullptr, 0, A.Categorie, B.Categorie) - 2); break;
     case colMessage: r = 0; break;
   }
-  r *= sens < 0 ? -1 : 1;
-  if (r == 0) r = Signe(B.Date, A.Date);
+  if (r == 0) r = sens * Signe(B.Date, A.Date);
   return r;
 }
 

@@ -180,6 +180,24 @@ TEST_F(VrXiOverviewTest, LaFlecheDuTitreSuitLaColonneTriee) {
   EXPECT_EQ(curseur.NumeroColonne(), KLibelle + 1);
 }
 
+// A title clicked twice, as a user does: its column sorts one way, then the other.
+TEST_F(VrXiOverviewTest, UnTitreCliqueDeuxFoisTrieSaColonneDansUnSensPuisDansLAutre) {
+  Ouvrir();
+  Fenetre->Show();
+  E.Pilote.JusquAuRepos();
+  TTremalinListe& g = Fenetre->ListeValeurs->Liste();
+  const TRect titre = g.CellRect(KPrix, 0);
+  std::vector<std::vector<uint32_t>> ordres;
+  for (int i = 0; i < 2; ++i) {
+    E.Pilote.Avancer(700);  // not a double click
+    E.Pilote.Cliquer(TEcranVirtuel::Ecran(g, titre.Left + 6, (titre.Top + titre.Bottom) / 2));
+    E.Pilote.JusquAuRepos();
+    ordres.push_back(Ordre());
+  }
+  EXPECT_EQ(Fenetre->Table().ChampTri(), KPrix);
+  EXPECT_EQ(ordres, (std::vector<std::vector<uint32_t>>{N({3, 2, 1, 0, 4}), N({4, 0, 1, 2, 3})}));
+}
+
 // Dates and times as the list's cells write them, in the user's regional order.
 struct CasDateRegionale {
   const char* Nom;

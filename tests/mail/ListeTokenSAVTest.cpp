@@ -101,6 +101,25 @@ TEST_F(ListeTokenSAV, SortsByFirstNameThenByValidityAndOnlyByItsColumns) {
   }));
 }
 
+TEST_F(ListeTokenSAV, ATitleClickedTwiceSortsItsColumnOneWayThenTheOther) {
+  EXPECT_FALSE(Afficher([&](TFicheListeTokenSAV& F) {
+    TVrSkinListe& l = *F.ListeTokenSAV;
+    TTremalinListe& g = l.Liste();
+    const TRect titre = g.CellRect(g.Colonnes().IndiceColonneAffichee("colNom") - 1 + g.FixedCols(), 0);
+    std::vector<std::vector<std::string>> ordres;
+    for (int i = 0; i < 2; ++i) {
+      E.Pilote.Avancer(700);  // not a double click
+      E.Pilote.Cliquer(TEcranVirtuel::Ecran(g, (titre.Left + titre.Right) / 2, (titre.Top + titre.Bottom) / 2));
+      E.Pilote.JusquAuRepos();
+      EXPECT_EQ(l.GetNomColonneTri(1), "colNom");
+      ordres.push_back(Noms(F));
+    }
+    EXPECT_EQ(ordres, (std::vector<std::vector<std::string>>{{"Bernard", "Durand", "Martin"}, {"Martin", "Durand", "Bernard"}}));
+    EXPECT_EQ(l.GetCurseurTri(1).SensTri(), -1);
+    Cliquer(F.BtnAnnuler);
+  }));
+}
+
 TEST_F(ListeTokenSAV, RevokesThroughThePeerOnlyWhatWasMarked) {
   EXPECT_TRUE(Afficher([&](TFicheListeTokenSAV& F) {
     SelectionnerRang(F, 1);                     // Martin

@@ -110,6 +110,29 @@ TEST_F(FrameJournalEvenements, OneJournalOfThreeCategoriesGivesThreeGroupsNewest
   EXPECT_EQ(t->NombreEvenementsAffiches(), 2);
 }
 
+// The list's direction reverses the sort column's order once; the group rows keep the order of
+// their categories and two events of one level the newer first, in both directions.
+TEST_F(FrameJournalEvenements, TheDescendingDirectionReversesTheSortColumnOnly) {
+  auto t = Table({Extrait({Evenement("2026-03-01T10:00:00Z", {"HIST"}, "0", "h1"),
+                           Evenement("2026-03-02T10:00:00Z", {"BASE"}, "1", "b1"),
+                           Evenement("2026-03-03T10:00:00Z", {"HIST"}, "2", "h2"),
+                           Evenement("2026-03-04T10:00:00Z", {"XYZ"}, "0", "x1")},
+                          false)});
+  t->AfficherLesPremiersEvenements();
+  auto trier = [&](TypeColListeEvenements AColonne, int8_t ASens) {
+    t->Interfaceur()->SetSensTris({ASens, 1});
+    t->SetColonneTri(AColonne);
+    return Lignes(*t);
+  };
+  EXPECT_EQ(trier(colDate, -1), (std::vector<std::string>{"=", "x1", "=Base", "b1", "=Historique", "h1", "h2"}));
+  t->SetGroupement(false);
+  using V = std::vector<std::string>;
+  EXPECT_EQ(trier(colDate, 1), (V{"x1", "h2", "b1", "h1"}));
+  EXPECT_EQ(trier(colDate, -1), (V{"h1", "b1", "h2", "x1"}));
+  EXPECT_EQ(trier(colNiveau, 1), (V{"x1", "h1", "b1", "h2"}));
+  EXPECT_EQ(trier(colNiveau, -1), (V{"h2", "b1", "x1", "h1"}));
+}
+
 TEST_F(FrameJournalEvenements, LevelsLastCategoryAndOneLineMessages) {
   auto t = Table({Extrait({Evenement("2026-03-01T10:00:00Z", {"BASE", "HIST"}, "3", "a&#13;&#10;b&#13;&#10;c")}, false)});
   t->AfficherLesPremiersEvenements();
