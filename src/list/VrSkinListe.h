@@ -532,6 +532,8 @@ class TVrCustomSkinListe : public TVrSkinPanel,
   // The panel's own area around the grid and its bars: the window style's colour, taken from the
   // style of the theme the list paints in when the installed style is of the other one.
   void EffacerFond(TCanvas& ACanvas) override;
+  // That erase fills the whole panel with a solid colour.
+  bool CouvreSonRect() const override { return true; }
   void Paint() override;
   bool DoMouseWheel(TShiftState AShift, int ADelta, TPoint AMousePos) override;
   // A press on the panel's own area: the grid takes the focus, then OnMouseDown.
