@@ -596,6 +596,17 @@ class TVrCustomSkinListe : public TVrSkinPanel,
   std::unique_ptr<TTaillesListe> FTailles;
   std::unique_ptr<TRechercheListe> FRecherche;
   int FHauteurZoneLibre = 0;
+  // What the panel's own picture (its frame, the corners between the bars, the marks over the
+  // columns) is drawn from, at the last layout; the grid and the bars mark their own changes.
+  struct TDispositionPeinte {
+    TRect Grille, BarreV, BarreH;
+    bool VisibleV = false, VisibleH = false;
+    int ZoneLibre = 0, ColonneGauche = 0;
+    friend bool operator==(const TDispositionPeinte&, const TDispositionPeinte&) = default;
+  };
+  TDispositionPeinte FDispositionPeinte;
+  // A layout after the rows alone moved: the panel is painted again only when its picture changes.
+  bool FDefilementSeul = false;
   std::unique_ptr<TVisuTableAffListe> FVisuTableAff;
   TPostResizeDiffere FPostResize{[this] {
     if (!Destroying() && OnPostResize) OnPostResize(this);
