@@ -668,6 +668,11 @@ class TTremalinListe : public TCustomControl,
   void DblClick() override;
   intptr_t TouchesVoulues() const override;
   void EffacerFond(TCanvas&) override {}
+  // A paint fills a bitmap of at least the grid's size, then copies it whole; one asked during a
+  // paint, a request (which shows the last bitmap) or with a paint hook may show less.
+  bool CouvreSonRect() const override {
+    return !FPeintureEnCours && !FEnEdition && !SurEtapePeinture && Width() <= 65535 && Height() <= 65535;
+  }
   void WndProc(TMessage& AMessage) override;
 
   virtual void DoTopLeftChanged() { FHote->DoTopLeftChanged(); }

@@ -299,7 +299,15 @@ void TVrCustomSkinListe::CalculerDisposition() {
   FARecalculer = true;
   if (FAscenseurV->Visible()) FAscenseurV->Actualiser();
   if (FAscenseurH->Visible()) FAscenseurH->Actualiser();
-  TVrSkinPanel::Invalidate();
+  // After a scroll the panel's own picture is as it was when nothing it is drawn from moved and it
+  // shows nothing of the rows: no fixed right columns or bottom rows, no free zone, no statistics'
+  // headers.
+  const TDispositionPeinte d{FListe->BoundsRect(), FAscenseurV->BoundsRect(), FAscenseurH->BoundsRect(),
+                             FAscenseurV->Visible(), FAscenseurH->Visible(), FHauteurZoneLibre, FListe->LeftCol()};
+  const bool suitLesLignes = FZonesFixes->NombreColonnesDroite() > 0 || FZonesFixes->NombreLignesBas() > 0 ||
+                             FHauteurZoneLibre > 0 || FStatistiques->Actif();
+  if (!FDefilementSeul || suitLesLignes || !(d == FDispositionPeinte)) TVrSkinPanel::Invalidate();
+  FDispositionPeinte = d;
   if (FRecherche) FRecherche->PositionnerRecherche();
 }
 

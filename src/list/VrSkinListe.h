@@ -532,6 +532,8 @@ class TVrCustomSkinListe : public TVrSkinPanel,
   // The panel's own area around the grid and its bars: the window style's colour, taken from the
   // style of the theme the list paints in when the installed style is of the other one.
   void EffacerFond(TCanvas& ACanvas) override;
+  // That erase fills the whole panel with a solid colour.
+  bool CouvreSonRect() const override { return true; }
   void Paint() override;
   bool DoMouseWheel(TShiftState AShift, int ADelta, TPoint AMousePos) override;
   // A press on the panel's own area: the grid takes the focus, then OnMouseDown.
@@ -594,6 +596,17 @@ class TVrCustomSkinListe : public TVrSkinPanel,
   std::unique_ptr<TTaillesListe> FTailles;
   std::unique_ptr<TRechercheListe> FRecherche;
   int FHauteurZoneLibre = 0;
+  // What the panel's own picture (its frame, the corners between the bars, the marks over the
+  // columns) is drawn from, at the last layout; the grid and the bars mark their own changes.
+  struct TDispositionPeinte {
+    TRect Grille, BarreV, BarreH;
+    bool VisibleV = false, VisibleH = false;
+    int ZoneLibre = 0, ColonneGauche = 0;
+    friend bool operator==(const TDispositionPeinte&, const TDispositionPeinte&) = default;
+  };
+  TDispositionPeinte FDispositionPeinte;
+  // A layout after the rows alone moved: the panel is painted again only when its picture changes.
+  bool FDefilementSeul = false;
   std::unique_ptr<TVisuTableAffListe> FVisuTableAff;
   TPostResizeDiffere FPostResize{[this] {
     if (!Destroying() && OnPostResize) OnPostResize(this);

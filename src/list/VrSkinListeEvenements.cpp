@@ -21,6 +21,11 @@ constexpr uint16_t KToucheNumerique0 = 96, KToucheNumeriquePlus = 107, KToucheNu
 // Relays of the grid
 
 void TVrCustomSkinListe::DoTopLeftChanged() {
+  FDefilementSeul = true;
+  struct TFin {
+    bool& Drapeau;
+    ~TFin() { Drapeau = false; }
+  } fin{FDefilementSeul};
   CalculerDisposition();
   FAscenseurV->MettreAJourPosition();
   FAscenseurH->MettreAJourPosition();

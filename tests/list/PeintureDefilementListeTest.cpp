@@ -1,6 +1,7 @@
 // What the list panel shows after a scroll step or a change of its captions is what a whole paint
 // shows, and a scroll step is one picture: the horizontal bar, laid out again at every paint of the
-// grid, is not painted again (a second picture a frame later) when none of its pieces moved.
+// grid, is not painted again (a second picture a frame later) when none of its pieces moved, nor
+// marked at all by a scroll step around a plain grid.
 
 #include <gtest/gtest.h>
 
@@ -57,6 +58,34 @@ TEST_P(PeintureDefilementListeTest, WhatIsShownIsWhatAWholePaintShows) {
   Principale->Invalidate();
   E.Pilote.JusquAuRepos();
   EXPECT_EQ(PixelsDifferents(partielle, Image(), 0), 0);
+}
+
+// A scroll step marks the panel's own area again only when it shows rows: around a plain grid it
+// marks the grid and its bar, not the horizontal bar below; with a fixed bottom row the whole panel.
+// The picture is a whole paint's either way.
+TEST_F(PeintureDefilementListeTest, AScrollStepMarksThePanelItselfOnlyWhenItShowsRows) {
+  for (int fixes : {0, 1}) {
+    SCOPED_TRACE(fixes);
+    L->SetNombreFixedBottomRows(fixes);
+    E.Pilote.JusquAuRepos();
+    const int32_t haut = L->Liste().TopRow();
+    L->AscenseurV().ScrollBar().Defiler(TScrollCode::scLineDown);
+    ASSERT_GT(L->Liste().TopRow(), haut);
+    TRect barreH = L->AscenseurH().BoundsRect();
+    barreH.Offset(L->Left(), L->Top());
+    const TRect marque = IntersectionRect(Principale->ZoneSale(), barreH);
+    if (fixes == 0) {
+      EXPECT_TRUE(marque.IsEmpty());
+    } else {
+      EXPECT_EQ(marque, barreH);
+    }
+    E.Pilote.JusquAuRepos();
+    const TImage partielle = Image();
+    L->Liste().Invalidate();
+    Principale->Invalidate();
+    E.Pilote.JusquAuRepos();
+    EXPECT_EQ(PixelsDifferents(partielle, Image(), 0), 0);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

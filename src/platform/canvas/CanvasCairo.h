@@ -51,6 +51,13 @@ class TCanvasCairo : public TCanvas {
   void TracerChemin(const TChemin& AChemin, const TTraitLisse& ATrait) override;
   void IntersectClipRect(const TRect& ARect) override;
   TRect ClipRect() const override { return FClip; }
+  // Narrows the clip to ARect until RendreClip gives the clip back, and nothing else: the pen, the
+  // brush, the font and the modes stay as the drawing in between leaves them.
+  void RestreindreClip(const TRect& ARect) {
+    SauverPropre();
+    IntersectClipRect(ARect);
+  }
+  void RendreClip() { RestaurerPropre(); }
 
  protected:
   void SauverPropre() override;

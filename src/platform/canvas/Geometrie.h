@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 struct TPoint {
   int X = 0;
@@ -55,6 +56,9 @@ constexpr TRect RectTaille(int ALeft, int ATop, int AWidth, int AHeight) {
 TRect IntersectionRect(const TRect& A, const TRect& B);
 // The smallest rectangle holding both (an empty one counts for nothing).
 TRect UnionRect(const TRect& A, const TRect& B);
+// Adds to AReste the parts of A outside B (at most four rectangles, none when B holds A; A itself
+// when they do not meet); answers how many it added.
+int SoustraireRect(const TRect& A, const TRect& B, std::vector<TRect>& AReste);
 
 // Floating-point geometry of the anti-aliased drawing (paths, arcs).
 struct TPointF {

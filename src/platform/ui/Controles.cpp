@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "platform/canvas/CanvasCairo.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Formes.h"
 
@@ -388,6 +389,21 @@ void TControl::PeindreSur(TCanvas& ACanvas) {
   ACanvas.Brush.Color = FColor;
   Perform(WM_ERASEBKGND, 0, reinterpret_cast<intptr_t>(&ACanvas));
   Perform(WM_PAINT, 0, reinterpret_cast<intptr_t>(&ACanvas));
+}
+
+void TControl::PeindreSur(TCanvasCairo& ACanvas, const std::vector<TRect>& AFond) {
+  ACanvas.Font = FFont;
+  ACanvas.Brush.Color = FColor;
+  // The clip alone is narrowed for each part: the pen, the brush and the font the erase leaves are
+  // the ones the paint starts with, as when it erases in one go.
+  auto effacer = [&](const TRect& AZone) {
+    ACanvas.RestreindreClip(AZone);
+    Perform(WM_ERASEBKGND, 0, reinterpret_cast<intptr_t>(static_cast<TCanvas*>(&ACanvas)));
+    ACanvas.RendreClip();
+  };
+  if (AFond.empty()) effacer({});
+  for (const TRect& r : AFond) effacer(r);
+  Perform(WM_PAINT, 0, reinterpret_cast<intptr_t>(static_cast<TCanvas*>(&ACanvas)));
 }
 
 void TControl::ScaleBy(int AM, int AD) {

@@ -20,6 +20,8 @@
 #include "platform/ui/Messages.h"
 #include "platform/ws/SystemeFenetres.h"
 
+class TCanvasCairo;
+
 class TForm;
 class TWinControl;
 
@@ -192,6 +194,13 @@ class TControl : public TComponent {
   // Paints the control (background and content) on ACanvas, in its client coordinates; the form's
   // paint step calls it with the dirty part as the clip.
   void PeindreSur(TCanvas& ACanvas);
+  // The same, the background erased only inside the rectangles of AFond (client coordinates): the
+  // rest of the clip is covered by children that paint it whole. The erase still runs (clipped to
+  // nothing) when AFond is empty.
+  void PeindreSur(TCanvasCairo& ACanvas, const std::vector<TRect>& AFond);
+  // True when the control's paint puts an opaque pixel on every pixel of its rectangle, whatever
+  // lies under it: its parent does not erase its own background there first.
+  virtual bool CouvreSonRect() const { return false; }
   // Scales bounds and font by AM / AD (a change of pixels per inch).
   virtual void ScaleBy(int AM, int AD);
 

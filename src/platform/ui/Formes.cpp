@@ -260,11 +260,34 @@ void TForm::PeindreControle(TControl& AControl, TImage& AImage, TPoint AOrigine,
   const TRect zone = RectTaille(AOrigine.X, AOrigine.Y, AControl.Width(), AControl.Height());
   const TRect c = IntersectionRect(AClip, zone);
   if (c.IsEmpty()) return;
+  auto* w = dynamic_cast<TWinControl*>(&AControl);
   {
     TCanvasZoneImage canvas(AImage, zone, c);
-    AControl.PeindreSur(canvas);
+    // The background under a visible child that covers its rectangle opaquely is not erased: the
+    // child paints every pixel of it right after.
+    std::vector<TRect> fond, reste;
+    bool couvert = false;
+    if (w) {
+      fond.push_back(Rect(c.Left - AOrigine.X, c.Top - AOrigine.Y, c.Right - AOrigine.X, c.Bottom - AOrigine.Y));
+      for (int i = 0; i < w->ControlCount(); ++i) {
+        TControl* e = w->Controls(i);
+        if (!e->Visible() || !e->CouvreSonRect()) continue;
+        const TRect r = e->BoundsRect();
+        if (std::none_of(fond.begin(), fond.end(), [&](const TRect& f) { return !IntersectionRect(f, r).IsEmpty(); }))
+          continue;
+        couvert = true;
+        reste.clear();
+        for (const TRect& f : fond) SoustraireRect(f, r, reste);
+        fond.swap(reste);
+      }
+    }
+    if (couvert) {
+      AControl.PeindreSur(canvas, fond);
+    } else {
+      AControl.PeindreSur(canvas);
+    }
   }
-  if (auto* w = dynamic_cast<TWinControl*>(&AControl)) {
+  if (w) {
     for (int i = 0; i < w->ControlCount(); ++i) {
       TControl* e = w->Controls(i);
       if (!e->Visible()) continue;

@@ -102,6 +102,53 @@ TEST(CanvasCairo, ClipAndRestore) {
   EXPECT_EQ(img.Couleur(9, 9), clBlue);
 }
 
+TEST(CanvasCairo, ANarrowedClipComesBackAloneAndLeavesTheBrushAsTheDrawingSetIt) {
+  TImage img(10, 10, clWhite);
+  {
+    TCanvasImage c(img);
+    c.Brush.Color = clRed;
+    c.RestreindreClip(Rect(0, 0, 5, 5));
+    c.FillRect(Rect(0, 0, 10, 10));
+    c.Brush.Color = clBlue;
+    c.RendreClip();
+    EXPECT_EQ(c.ClipRect(), Rect(0, 0, 10, 10));
+    EXPECT_EQ(c.Brush.Color, clBlue);
+    c.FillRect(Rect(8, 8, 10, 10));
+  }
+  EXPECT_EQ(img.Couleur(4, 4), clRed);
+  EXPECT_EQ(img.Couleur(6, 6), clWhite);
+  EXPECT_EQ(img.Couleur(9, 9), clBlue);
+}
+
+// A rectangle less another: the parts left, which cover it exactly with the common part.
+TEST(Geometrie, ARectangleLessAnotherLeavesDisjointPartsThatCoverTheRest) {
+  struct TCas {
+    const char* Nom;
+    TRect B;
+    size_t Parts;
+  } cas[] = {{"inside", Rect(2, 3, 6, 7), 4},       {"holding", Rect(-1, -1, 20, 20), 0},
+             {"apart", Rect(30, 30, 40, 40), 1},    {"left band", Rect(0, 0, 3, 10), 1},
+             {"corner", Rect(5, 5, 20, 20), 2},     {"across", Rect(-5, 4, 20, 6), 2},
+             {"empty", Rect(3, 3, 3, 3), 1}};
+  const TRect a = Rect(0, 0, 10, 10);
+  for (const TCas& k : cas) {
+    SCOPED_TRACE(k.Nom);
+    std::vector<TRect> reste{Rect(50, 50, 51, 51)};  // added to, never emptied
+    EXPECT_EQ(SoustraireRect(a, k.B, reste), static_cast<int>(k.Parts));
+    ASSERT_EQ(reste.size(), k.Parts + 1);
+    for (int y = 0; y < 10; ++y)
+      for (int x = 0; x < 10; ++x) {
+        const TRect p = Rect(x, y, x + 1, y + 1);
+        int fois = 0;
+        for (size_t i = 1; i < reste.size(); ++i) fois += !IntersectionRect(reste[i], p).IsEmpty();
+        EXPECT_EQ(fois, IntersectionRect(k.B, p).IsEmpty() ? 1 : 0) << x << "," << y;
+      }
+  }
+  std::vector<TRect> rien;
+  EXPECT_EQ(SoustraireRect(Rect(4, 4, 4, 9), a, rien), 0);
+  EXPECT_TRUE(rien.empty());
+}
+
 // Texts drawn together give the very pixels of a TextOut of each: plain, bold and italic words,
 // underlined ones, a glyph the font lacks, a word outside the clip, a solid brush, and two lines.
 struct TCasTextes {

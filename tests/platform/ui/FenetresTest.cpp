@@ -162,6 +162,74 @@ TEST_F(FenetresTest, UnClicDonneLeFocusAuControleEtLImageDeLaFenetreLeMontre) {
   EXPECT_EQ(img.Couleur(100, 100), clWhite);
 }
 
+// A form that records where its background is erased.
+class TFormeEffacements : public TForm {
+ public:
+  using TForm::TForm;
+  std::vector<TRect> Effacements;
+
+ protected:
+  void EffacerFond(TCanvas& ACanvas) override {
+    Effacements.push_back(ACanvas.ClipRect());
+    TForm::EffacerFond(ACanvas);
+  }
+};
+
+// A control that paints its whole rectangle in one colour, declaring it or not.
+class TCouvrant : public TCustomControl {
+ public:
+  using TCustomControl::TCustomControl;
+  bool Declare = true;
+  bool CouvreSonRect() const override { return Declare; }
+
+ protected:
+  void Paint() override {
+    Canvas().Brush.Color = clRed;
+    Canvas().FillRect(ClientRect());
+  }
+};
+
+TEST(PeintureFormeTest, LeFondNEstPasEfficeSousUnEnfantQuiCouvreSonRectangleEtLImageResteLaMeme) {
+  TEcranVirtuel e;
+  auto* f = Application().CreateForm<TFormeEffacements>();
+  f->SetBounds(100, 100, 200, 150);
+  f->SetColor(clWhite);
+  auto* c = new TCouvrant(f);
+  c->SetParent(f);
+  c->SetBounds(20, 30, 100, 60);
+  auto* s = new TSonde(f);
+  s->SetParent(f);
+  s->SetBounds(130, 10, 50, 40);
+  f->Show();
+  auto imageApresRepeinte = [&] {
+    f->Effacements.clear();
+    f->Invalidate();
+    e.Pilote.JusquAuRepos();
+    return e.Pilote.Image(f->Fenetre().Id());
+  };
+  c->Declare = false;
+  const TImage avant = imageApresRepeinte();
+  ASSERT_EQ(f->Effacements.size(), 1u);
+  EXPECT_EQ(f->Effacements[0], f->ClientRect());
+  c->Declare = true;
+  const TImage apres = imageApresRepeinte();
+  // Erased in parts around the child, none under it, the whole form but the child erased.
+  int64_t aire = 0;
+  for (const TRect& r : f->Effacements) {
+    EXPECT_TRUE(IntersectionRect(r, c->BoundsRect()).IsEmpty());
+    aire += int64_t{r.Width()} * r.Height();
+  }
+  EXPECT_EQ(aire, int64_t{f->ClientRect().Width()} * f->ClientRect().Height() - 100 * 60);
+  ASSERT_EQ(apres.Width(), avant.Width());
+  ASSERT_EQ(apres.Height(), avant.Height());
+  EXPECT_TRUE(std::equal(avant.Pixels(), avant.Pixels() + avant.Width() * avant.Height(), apres.Pixels()));
+  EXPECT_EQ(apres.Couleur(25, 35), clRed);
+  // A hidden child covers nothing.
+  c->SetVisible(false);
+  (void)imageApresRepeinte();
+  EXPECT_EQ(f->Effacements, std::vector<TRect>{f->ClientRect()});
+}
+
 TEST_F(FenetresTest, AlignementEtAncresSuiventLaTailleDuParent) {
   auto* haut = new TSonde(F);
   haut->SetParent(F);
