@@ -15,6 +15,7 @@
 #include "forms/VrSmartSearch.h"
 #include "graphics/VrJeuxCouleurs.h"
 #include "html/VrDrawHTML.h"
+#include "list/ClavierListe.h"
 #include "list/ControlesCellules.h"
 #include "list/PeintreCellules.h"
 #include "list/SurvolListe.h"
@@ -202,6 +203,45 @@ void TPeintureListe::Peindre() {
   G.FHote->SurvolApresPeinture();
   DessinerGeste(G.Canvas());
   DessinerRectsAnimes(G.Canvas());
+}
+
+void TPeintureListe::PreparerTextesVoisins() {
+  // The rows shown, the texts drawn on the grid's own bitmap, in its text cache's set-up.
+  if (G.FPeintureEnCours || G.FEnEdition || !G.FCanvasBitmap || G.FCanvasExport || G.FCanvasExplicite ||
+      !G.PeintSurSonBitmap() || !G.FMetaInfosCells)
+    return;
+  const TTableMetaInfosCells& table = *G.FMetaInfosCells;
+  int32_t premiere = -1, derniere = -1;
+  const TLigneMetaInfosCells* modele = nullptr;
+  for (const TLigneMetaInfosCells& ligne : table) {
+    if (ligne.empty()) continue;
+    const int32_t row = ligne.front().FPositionCell.Y;
+    if (row < G.FFixedRows) continue;
+    if (premiere < 0 || row < premiere) premiere = row;
+    if (row > derniere) {
+      derniere = row;
+      modele = &ligne;
+    }
+  }
+  if (!modele) return;
+  // Two rows each way: a few dozen texts against the cache's thousand, so the shown rows' stay.
+  constexpr int32_t KLignes = 2;
+  std::vector<int32_t> lignes;
+  for (int32_t k = 1; k <= KLignes; ++k) {
+    if (derniere + k < G.FRowCount) lignes.push_back(derniere + k);
+    if (premiere - k >= G.FFixedRows) lignes.push_back(premiere - k);
+  }
+  TClavierListe lecture(G);
+  TypeInfosCell infos;
+  for (const int32_t row : lignes) {
+    if (G.GetRowHeights(row) <= 0) continue;
+    for (const TypeMetaInfosCell& m : *modele) {
+      const int32_t col = m.FPositionCell.X;
+      if (!m.FInfoCol || col < 0) continue;
+      if (!lecture.DecrireSansCumul(col, row, true, infos)) continue;
+      G.FPeintre->MesurerTexteCellule(infos);
+    }
+  }
 }
 
 namespace {
