@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <exception>
 
 #include "core/Chaine.h"
 #include "core/OptionsLibrairies.h"
@@ -233,14 +234,19 @@ void TPeintureListe::PreparerTextesVoisins() {
   }
   TClavierListe lecture(G);
   TypeInfosCell infos;
-  for (const int32_t row : lignes) {
-    if (G.GetRowHeights(row) <= 0) continue;
-    for (const TypeMetaInfosCell& m : *modele) {
-      const int32_t col = m.FPositionCell.X;
-      if (!m.FInfoCol || col < 0) continue;
-      if (!lecture.DecrireSansCumul(col, row, true, infos)) continue;
-      G.FPeintre->MesurerTexteCellule(infos);
+  try {
+    for (const int32_t row : lignes) {
+      if (G.GetRowHeights(row) <= 0) continue;
+      for (const TypeMetaInfosCell& m : *modele) {
+        const int32_t col = m.FPositionCell.X;
+        if (!m.FInfoCol || col < 0) continue;
+        if (!lecture.DecrireSansCumul(col, row, true, infos)) continue;
+        G.FPeintre->MesurerTexteCellule(infos);
+      }
     }
+  } catch (const std::exception&) {
+    // A cell that cannot be described or measured now is shown by its paint, which draws its
+    // error in the cell: laying out ahead only gives up.
   }
 }
 
