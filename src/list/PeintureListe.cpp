@@ -22,6 +22,7 @@
 #include "list/SurvolListe.h"
 #include "list/TremalinListe.h"
 #include "list/TypeInfoColonne.h"
+#include "platform/canvas/CacheTexte.h"
 #include "platform/canvas/CanvasCairo.h"
 #include "platform/rtl/Utf16.h"
 #include "platform/ws/SystemeFenetres.h"
@@ -232,6 +233,10 @@ void TPeintureListe::PreparerTextesVoisins() {
     if (derniere + k < G.FRowCount) lignes.push_back(derniere + k);
     if (premiere - k >= G.FFixedRows) lignes.push_back(premiere - k);
   }
+  // A view whose texts with these would not all stay in the cache is left as it is: its own would go.
+  size_t textes = lignes.size() * modele->size();
+  for (const TLigneMetaInfosCells& ligne : table) textes += ligne.size();
+  if (textes > LimitesCacheTexte().Dispositions) return;
   TClavierListe lecture(G);
   TypeInfosCell infos;
   try {

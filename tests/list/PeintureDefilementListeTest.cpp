@@ -61,6 +61,25 @@ TEST_P(PeintureDefilementListeTest, WhatIsShownIsWhatAWholePaintShows) {
   EXPECT_EQ(PixelsDifferents(partielle, Image(), 0), 0);
 }
 
+INSTANTIATE_TEST_SUITE_P(
+    Cas, PeintureDefilementListeTest,
+    ::testing::Values(
+        TCasPeinture{"DefilementALaMolette",
+                     [](TVrSkinListe& AL, TEcranVirtuel& AE) { AE.Pilote.Molette(TEcranVirtuel::Centre(AL.Liste()), -120); }, 1},
+        TCasPeinture{"DefilementParLaBarre",
+                     [](TVrSkinListe& AL, TEcranVirtuel&) { AL.AscenseurV().ScrollBar().Defiler(TScrollCode::scLineDown); }, 1},
+        TCasPeinture{"CouleurDuTexteDuLibelle",
+                     [](TVrSkinListe& AL, TEcranVirtuel&) {
+                       EXPECT_TRUE(AL.AscenseurH().LabelExtraction().Visible());
+                       AL.LibelleExtraction().SetCustomFontColor(0x0000C0);
+                     },
+                     -1},
+        TCasPeinture{"CouleurDuFondDuLibelle",
+                     [](TVrSkinListe& AL, TEcranVirtuel&) { AL.LibelleSelection().SetCustomColor(0x00C000); }, -1},
+        TCasPeinture{"LigneSelectionnee",
+                     [](TVrSkinListe& AL, TEcranVirtuel& AE) { AE.Pilote.Cliquer(TEcranVirtuel::Centre(AL.Liste())); }, -1}),
+    [](const ::testing::TestParamInfo<TCasPeinture>& I) { return I.param.Nom; });
+
 // Once the program has waited after a picture, the texts of the row a one-row scroll brings in are
 // laid out already: the step's paint shapes no text, and shows what a whole paint shows.
 TEST_F(PeintureDefilementListeTest, TheRowAScrollStepBringsInHasItsTextsLaidOutWhileTheProgramWaits) {
@@ -95,23 +114,19 @@ TEST_F(PeintureDefilementListeTest, TheRowAScrollStepBringsInHasItsTextsLaidOutW
   EXPECT_EQ(PixelsDifferents(defilee, Image(), 0), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cas, PeintureDefilementListeTest,
-    ::testing::Values(
-        TCasPeinture{"DefilementALaMolette",
-                     [](TVrSkinListe& AL, TEcranVirtuel& AE) { AE.Pilote.Molette(TEcranVirtuel::Centre(AL.Liste()), -120); }, 1},
-        TCasPeinture{"DefilementParLaBarre",
-                     [](TVrSkinListe& AL, TEcranVirtuel&) { AL.AscenseurV().ScrollBar().Defiler(TScrollCode::scLineDown); }, 1},
-        TCasPeinture{"CouleurDuTexteDuLibelle",
-                     [](TVrSkinListe& AL, TEcranVirtuel&) {
-                       EXPECT_TRUE(AL.AscenseurH().LabelExtraction().Visible());
-                       AL.LibelleExtraction().SetCustomFontColor(0x0000C0);
-                     },
-                     -1},
-        TCasPeinture{"CouleurDuFondDuLibelle",
-                     [](TVrSkinListe& AL, TEcranVirtuel&) { AL.LibelleSelection().SetCustomColor(0x00C000); }, -1},
-        TCasPeinture{"LigneSelectionnee",
-                     [](TVrSkinListe& AL, TEcranVirtuel& AE) { AE.Pilote.Cliquer(TEcranVirtuel::Centre(AL.Liste())); }, -1}),
-    [](const ::testing::TestParamInfo<TCasPeinture>& I) { return I.param.Nom; });
+// A cache too small for the shown texts and those of the rows past the view is not filled ahead:
+// the shown rows' texts would be pushed out.
+TEST_F(PeintureDefilementListeTest, TheRowsPastTheViewAreNotLaidOutWhenTheCacheCouldNotKeepThemWithTheShownOnes) {
+  const TLimitesCacheTexte limites = LimitesCacheTexte();
+  TLimitesCacheTexte petites = limites;
+  petites.Dispositions = L->Liste().MetaInfosCells().size();
+  ReglerCacheTexte(petites);
+  L->Liste().Invalidate();
+  E.Pilote.JusquAuRepos();
+  const size_t avant = StatistiquesCacheTexte().Faites;
+  E.Pilote.Avancer(5);
+  EXPECT_EQ(StatistiquesCacheTexte().Faites, avant);
+  ReglerCacheTexte(limites);
+}
 
 }  // namespace
