@@ -28,6 +28,10 @@ class TClavierListe {
   void PreparerLecture();
   // The cells of the index's searches kept for the next keystrokes.
   static constexpr size_t KDecritsGardes = 16384;
+  // The cell as the parser reads it (what the grid's cell reading for the parser gives), for a
+  // row its provider does not group and a cell its column describes: false otherwise, and then
+  // the general reading answers. AFusions: a cell covered by a merged cell at its left is empty.
+  [[nodiscard]] bool DecrireSansCumul(int32_t ACol, int32_t ARow, bool AFusions, TypeInfosCell& AInfos);
 
  private:
   bool GroupeCourant(TypeInfoCumul& ACumul);
@@ -66,10 +70,6 @@ class TClavierListe {
   // Row ARow's cell for a search from the index: kept, or described and kept a while.
   const TCandidatParseur& CelluleCherchee(TTremalinListe::TCacheRechercheColonne& ACache, int32_t ACol, int32_t ARow);
   [[nodiscard]] TCandidatParseur Decrire(int32_t ACol, int32_t ARow, bool ADeclare);
-  // The cell as the parser reads it (what the grid's cell reading for the parser gives), for a
-  // row its provider does not group and a cell its column describes: false otherwise, and then
-  // the general reading answers. AFusions: a cell covered by a merged cell at its left is empty.
-  [[nodiscard]] bool DecrireSansCumul(int32_t ACol, int32_t ARow, bool AFusions, TypeInfosCell& AInfos);
   // A merged cell at the left of column ACol covers row ARow's cell (article ANumero).
   [[nodiscard]] bool CouverteParFusion(int32_t ACol, int32_t ARow, uint32_t ANumero);
   // A column that does not declare its kind, searched where the index cannot answer: every cell

@@ -141,6 +141,10 @@ class TPeintreCellules {
   // Paints a cell description in its FCellRect by its kind; public for the columns' own painters.
   void DessinerInfosCell(TypeInfosCell& AInfos, TListOruDrawState AState, bool AAvecCouleursCumul);
   void DessinerCelluleErreur(const TRect& ARect, const std::string& AMessage);
+  // Lays out in the text cache the text a data cell of this description would write, in the font
+  // its paint gives it, and draws nothing: the text kinds without elements beside them. The
+  // canvas's font is given back.
+  void MesurerTexteCellule(TypeInfosCell& AInfos);
   // The rectangles of the parts of a split cell.
   [[nodiscard]] std::vector<TRect> RectsCellulesScindees(const TypeInfosCell& AInfos, const TRect& ARect);
 

@@ -250,6 +250,40 @@ std::vector<std::pair<size_t, size_t>> TPeintreCellules::PlagesRecherche(const s
   return plages;
 }
 
+void TPeintreCellules::MesurerTexteCellule(TypeInfosCell& AInfos) {
+  if (!AInfos.FLeftElementInfos.empty() || !AInfos.FRightElementInfos.empty() || !AInfos.FCenterElementInfos.empty())
+    return;
+  switch (AInfos.FDrawCell) {
+    case dwTexte:
+    case dwNombre:
+    case dwCurrency:
+    case dwDate:
+    case dwTime:
+    case dwDuree:
+    case dwValTexte:
+    case dwTel:
+    case dwLink:
+    case dwNote:
+    case dwNoteBareme:
+    case dwCoeff:
+    case dwBareme:
+    case dwBonus:
+    case dwMail: break;
+    default: return;
+  }
+  const std::string texte = AInfos.ToString(iceDefault);
+  if (TexteVide(texte) || texte.size() > KLimiteTexteLigneUnique || texte.find_first_of("\r\n") != std::string::npos)
+    return;
+  TCanvas& c = FHote.CanvasPeinture();
+  const TFont police = c.Font;
+  FHote.PreparerPoliceCellule(c, false);
+  AppliquerPoliceCellule(AInfos.FontName);
+  c.Font.Style = AInfos.FFontStyle;
+  (void)c.TextHeight("0");
+  (void)c.TextWidth(texte);
+  c.Font = police;
+}
+
 bool TPeintreCellules::EcrireLigneQuiTient(TCanvas& C, int AX, int AY, int ALargeur, int AHauteur, int ALigne,
                                            const std::string& ATexte, TAlignment AAlign, uint8_t AMode, TRect& AEcrit) {
   // On the grid's own bitmap, a text on one line that fits its width is placed as the general

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <exception>
 
 #include "core/Chaine.h"
 #include "core/OptionsLibrairies.h"
@@ -15,11 +16,13 @@
 #include "forms/VrSmartSearch.h"
 #include "graphics/VrJeuxCouleurs.h"
 #include "html/VrDrawHTML.h"
+#include "list/ClavierListe.h"
 #include "list/ControlesCellules.h"
 #include "list/PeintreCellules.h"
 #include "list/SurvolListe.h"
 #include "list/TremalinListe.h"
 #include "list/TypeInfoColonne.h"
+#include "platform/canvas/CacheTexte.h"
 #include "platform/canvas/CanvasCairo.h"
 #include "platform/rtl/Utf16.h"
 #include "platform/ws/SystemeFenetres.h"
@@ -202,6 +205,54 @@ void TPeintureListe::Peindre() {
   G.FHote->SurvolApresPeinture();
   DessinerGeste(G.Canvas());
   DessinerRectsAnimes(G.Canvas());
+}
+
+void TPeintureListe::PreparerTextesVoisins() {
+  // The rows shown, the texts drawn on the grid's own bitmap, in its text cache's set-up.
+  if (G.FPeintureEnCours || G.FEnEdition || !G.FCanvasBitmap || G.FCanvasExport || G.FCanvasExplicite ||
+      !G.PeintSurSonBitmap() || !G.FMetaInfosCells)
+    return;
+  const TTableMetaInfosCells& table = *G.FMetaInfosCells;
+  int32_t premiere = -1, derniere = -1;
+  const TLigneMetaInfosCells* modele = nullptr;
+  for (const TLigneMetaInfosCells& ligne : table) {
+    if (ligne.empty()) continue;
+    const int32_t row = ligne.front().FPositionCell.Y;
+    if (row < G.FFixedRows) continue;
+    if (premiere < 0 || row < premiere) premiere = row;
+    if (row > derniere) {
+      derniere = row;
+      modele = &ligne;
+    }
+  }
+  if (!modele) return;
+  // Two rows each way: a few dozen texts against the cache's thousand, so the shown rows' stay.
+  constexpr int32_t KLignes = 2;
+  std::vector<int32_t> lignes;
+  for (int32_t k = 1; k <= KLignes; ++k) {
+    if (derniere + k < G.FRowCount) lignes.push_back(derniere + k);
+    if (premiere - k >= G.FFixedRows) lignes.push_back(premiere - k);
+  }
+  // A view whose texts with these would not all stay in the cache is left as it is: its own would go.
+  size_t textes = lignes.size() * modele->size();
+  for (const TLigneMetaInfosCells& ligne : table) textes += ligne.size();
+  if (textes > LimitesCacheTexte().Dispositions) return;
+  TClavierListe lecture(G);
+  TypeInfosCell infos;
+  try {
+    for (const int32_t row : lignes) {
+      if (G.GetRowHeights(row) <= 0) continue;
+      for (const TypeMetaInfosCell& m : *modele) {
+        const int32_t col = m.FPositionCell.X;
+        if (!m.FInfoCol || col < 0) continue;
+        if (!lecture.DecrireSansCumul(col, row, true, infos)) continue;
+        G.FPeintre->MesurerTexteCellule(infos);
+      }
+    }
+  } catch (const std::exception&) {
+    // A cell that cannot be described or measured now is shown by its paint, which draws its
+    // error in the cell: laying out ahead only gives up.
+  }
 }
 
 namespace {

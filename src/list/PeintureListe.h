@@ -36,6 +36,10 @@ class TPeintureListe {
   // The list has the focus: a cell is edited, or the form's active control is the grid, its panel or
   // a control inside the panel (the search edit); the selection then takes the focus colour.
   [[nodiscard]] bool FocusDansListe();
+  // Lays out in the text cache the texts of the rows just past each end of the last picture, so
+  // that the row a scroll step brings in finds its texts shaped. It only measures: nothing is
+  // drawn, no cell is counted, no event, hint or control of a cell is raised.
+  void PreparerTextesVoisins();
   // The canvas of the off-screen bitmap (kept by the grid while the bitmap keeps its size).
   TCanvas& CanvasBitmap();
   // Builds the records of the visible cells from the current draw information into AT.

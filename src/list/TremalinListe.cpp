@@ -84,6 +84,7 @@ TTremalinListe::TTremalinListe(TComponent* AOwner, THoteTremalinListe* AHote)
 TTremalinListe::~TTremalinListe() {
   if (FTimerRecherche) FTimerRecherche->SetEnabled(false);
   if (FTimerLectureRecherche) FTimerLectureRecherche->SetEnabled(false);
+  if (FTimerTextesVoisins) FTimerTextesVoisins->SetEnabled(false);
   if (FTimerAnimation) FTimerAnimation->SetEnabled(false);
   DelierInterfaceur();
   FGestionnaire->Detacher();
@@ -493,6 +494,17 @@ TCanvas& TTremalinListe::GetCanvasPeinture() {
 
 void TTremalinListe::Paint() {
   TPeintureListe(*this).Peindre();
+  // The row the next scroll step brings in finds its texts shaped: they are laid out once the
+  // events that came with this picture are handled, while the program waits.
+  if (!FTimerTextesVoisins) {
+    FTimerTextesVoisins = std::make_unique<TTimer>();
+    FTimerTextesVoisins->SetInterval(1);
+    FTimerTextesVoisins->OnTimer = [this] {
+      FTimerTextesVoisins->SetEnabled(false);
+      if (Showing()) TPeintureListe(*this).PreparerTextesVoisins();
+    };
+  }
+  FTimerTextesVoisins->SetEnabled(true);
   // The rows, their order, heights or the searched level may have changed: the type-ahead's index
   // is read again for the next keys while the focused grid waits.
   if (Focused() && !LectureAvanceRechercheActive()) TClavierListe(*this).PreparerLecture();

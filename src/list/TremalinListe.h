@@ -823,6 +823,8 @@ class TTremalinListe : public TCustomControl,
   TResultatRecherche FDernierResultatRecherche;
   std::unique_ptr<TTimer> FTimerRecherche;
   std::unique_ptr<TTimer> FTimerLectureRecherche;
+  // After a picture, when the program waits: the texts of the rows just past the view laid out.
+  std::unique_ptr<TTimer> FTimerTextesVoisins;
   // Animated overlay.
   std::vector<TRect> FRectsAnimes;
   std::unique_ptr<TTimer> FTimerAnimation;

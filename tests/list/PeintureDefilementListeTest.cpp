@@ -13,6 +13,8 @@
 #include "graphics/ReferencesImages.h"
 #include "list/EcranClientsTest.h"
 #include "list/InfosLibelle.h"
+#include "list/TremalinListe.h"
+#include "platform/canvas/CacheTexte.h"
 
 namespace {
 
@@ -106,5 +108,54 @@ INSTANTIATE_TEST_SUITE_P(
         TCasPeinture{"LigneSelectionnee",
                      [](TVrSkinListe& AL, TEcranVirtuel& AE) { AE.Pilote.Cliquer(TEcranVirtuel::Centre(AL.Liste())); }, -1}),
     [](const ::testing::TestParamInfo<TCasPeinture>& I) { return I.param.Nom; });
+
+// Once the program has waited after a picture, the texts of the row a one-row scroll brings in are
+// laid out already: the step's paint shapes no text, and shows what a whole paint shows.
+TEST_F(PeintureDefilementListeTest, TheRowAScrollStepBringsInHasItsTextsLaidOutWhileTheProgramWaits) {
+  TTremalinListe& g = L->Liste();
+  // Texts left by other tests out of the cache, the shown rows laid out again.
+  ReglerCacheTexte(LimitesCacheTexte());
+  g.Invalidate();
+  E.Pilote.JusquAuRepos();
+  size_t avant = 0, faites = 0;
+  g.SurEtapePeinture = [&](TTremalinListe*, int32_t APhase) {
+    if (APhase == 0) avant = StatistiquesCacheTexte().Faites;
+    if (APhase == 2) faites += StatistiquesCacheTexte().Faites - avant;
+    return true;
+  };
+  auto pas = [&] {
+    faites = 0;
+    const int32_t haut = g.TopRow();
+    L->AscenseurV().ScrollBar().Defiler(TScrollCode::scLineDown);
+    E.Pilote.JusquAuRepos();
+    EXPECT_EQ(g.TopRow(), haut + 1);
+    return faites;
+  };
+  // Without the wait, the entering row's texts are shaped by the step's paint.
+  EXPECT_GT(pas(), 0u);
+  E.Pilote.Avancer(5);
+  EXPECT_EQ(pas(), 0u);
+  const TImage defilee = Image();
+  g.SurEtapePeinture = nullptr;
+  g.Invalidate();
+  Principale->Invalidate();
+  E.Pilote.JusquAuRepos();
+  EXPECT_EQ(PixelsDifferents(defilee, Image(), 0), 0);
+}
+
+// A cache too small for the shown texts and those of the rows past the view is not filled ahead:
+// the shown rows' texts would be pushed out.
+TEST_F(PeintureDefilementListeTest, TheRowsPastTheViewAreNotLaidOutWhenTheCacheCouldNotKeepThemWithTheShownOnes) {
+  const TLimitesCacheTexte limites = LimitesCacheTexte();
+  TLimitesCacheTexte petites = limites;
+  petites.Dispositions = L->Liste().MetaInfosCells().size();
+  ReglerCacheTexte(petites);
+  L->Liste().Invalidate();
+  E.Pilote.JusquAuRepos();
+  const size_t avant = StatistiquesCacheTexte().Faites;
+  E.Pilote.Avancer(5);
+  EXPECT_EQ(StatistiquesCacheTexte().Faites, avant);
+  ReglerCacheTexte(limites);
+}
 
 }  // namespace
