@@ -377,23 +377,10 @@ void TPeintreCellules::DessinerInfosCell(TypeInfosCell& AInfos, TListOruDrawStat
         DessinerElements({AInfos.FSingleElementInfo}, AInfos.FSinglePicHAlign != taRightJustify, r, AState,
                          largeurControle, AInfos.FSinglePicHAlign == taCenter);
         break;
-      case dwMail:
-        if (!TOutilsAdresseMail::SontCorrectementFormees(AInfos.FTexte)) AInfos.FFontColor = CouleurRouge(Dans(AState, gdSelected));
-        [[fallthrough]];
-      case dwTexte:
-      case dwNombre:
-      case dwCurrency:
-      case dwDate:
-      case dwTime:
-      case dwDuree:
-      case dwValTexte:
-      case dwTel:
-      case dwLink:
-      case dwNote:
-      case dwNoteBareme:
-      case dwCoeff:
-      case dwBareme:
-      case dwBonus:
+      default:
+        if (!EcritUnTexteStandard(AInfos.FDrawCell)) break;
+        if (AInfos.FDrawCell == dwMail && !TOutilsAdresseMail::SontCorrectementFormees(AInfos.FTexte))
+          AInfos.FFontColor = CouleurRouge(Dans(AState, gdSelected));
         (void)DrawStdCell(r, AInfos.ToString(iceDefault), AState, AInfos.FTxtHAlign, style, AInfos.FFontColor,
                           TBrushStyle::bsClear, AInfos.FVAlign, -1);
         break;

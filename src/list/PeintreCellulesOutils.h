@@ -19,6 +19,28 @@ inline TypeAlignementTexte VersAlignement(TAlignment A) {
   }
 }
 
+// The kinds whose cell is one text written in the standard way (a mail address's colour aside).
+inline bool EcritUnTexteStandard(TypeDrawCell AGenre) {
+  switch (AGenre) {
+    case dwTexte:
+    case dwNombre:
+    case dwCurrency:
+    case dwDate:
+    case dwTime:
+    case dwDuree:
+    case dwValTexte:
+    case dwTel:
+    case dwLink:
+    case dwNote:
+    case dwNoteBareme:
+    case dwCoeff:
+    case dwBareme:
+    case dwBonus:
+    case dwMail: return true;
+    default: return false;
+  }
+}
+
 // Alignment codes of the placement helpers: 0 start, 1 end, 2 centre.
 inline int CodeH(TAlignment A) { return A == taRightJustify ? 1 : A == taCenter ? 2 : 0; }
 inline int CodeV(TVerticalAlignment A) { return A == taAlignBottom ? 1 : A == taVerticalCenter ? 2 : 0; }

@@ -253,24 +253,7 @@ std::vector<std::pair<size_t, size_t>> TPeintreCellules::PlagesRecherche(const s
 void TPeintreCellules::MesurerTexteCellule(TypeInfosCell& AInfos) {
   if (!AInfos.FLeftElementInfos.empty() || !AInfos.FRightElementInfos.empty() || !AInfos.FCenterElementInfos.empty())
     return;
-  switch (AInfos.FDrawCell) {
-    case dwTexte:
-    case dwNombre:
-    case dwCurrency:
-    case dwDate:
-    case dwTime:
-    case dwDuree:
-    case dwValTexte:
-    case dwTel:
-    case dwLink:
-    case dwNote:
-    case dwNoteBareme:
-    case dwCoeff:
-    case dwBareme:
-    case dwBonus:
-    case dwMail: break;
-    default: return;
-  }
+  if (!EcritUnTexteStandard(AInfos.FDrawCell)) return;
   const std::string texte = AInfos.ToString(iceDefault);
   if (TexteVide(texte) || texte.size() > KLimiteTexteLigneUnique || texte.find_first_of("\r\n") != std::string::npos)
     return;

@@ -50,7 +50,8 @@ struct TCas {
   std::function<bool(int32_t)> EstCandidat;
   int32_t Premiere, Derniere;
   bool Descendant;
-  std::vector<std::string> Tapes;
+  std::vector<std::string> Tapes;  // with the ordered columns, also random ones drawn from the cells
+  bool Ecarts = false;             // ordered: long runs of rows that are not candidates, some left to the walk
 };
 void PrintTo(const TCas& ACas, std::ostream* AFlux) { *AFlux << ACas.Nom; }
 
@@ -176,17 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Columns whose provider keeps the candidates in the order of their cells (by value, or by parser
 // text), along the search's order: the halving answers what the walk answers, or leaves it to the
 // walk, and answers every exact value and every text beginning, reading a few dozen cells.
-struct TCasOrdonne {
-  const char* Nom;
-  TypeDrawCell Genre;
-  std::function<void(int32_t, TypeInfosCell&)> Cellule;
-  std::function<bool(int32_t)> EstCandidat;
-  int32_t Premiere, Derniere;
-  bool Descendant;
-  std::vector<std::string> Tapes;  // with random ones drawn from the cells
-  bool Ecarts = false;             // long runs of rows that are not candidates: some left to the walk
-};
-void PrintTo(const TCasOrdonne& ACas, std::ostream* AFlux) { *AFlux << ACas.Nom; }
+using TCasOrdonne = TCas;
 
 const char* const KMots[] = {"Élodie", "elodie", "ELODIE", "Émile", "emile", "Ève", "eve", "", "Zoé", "zoe",
                              "Œuvre", "ça", "Ça va", "ça va", "1\u202F000", "1 000", "-5", "Dupont", "du", "d"};
