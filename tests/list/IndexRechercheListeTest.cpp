@@ -20,6 +20,17 @@
 
 namespace {
 
+// The parser's answer, field by field: the row, the match kind and everything its rank depends on.
+void ExpectMemeReponse(const TMatchParse& AObtenu, const TMatchParse& AAttendu) {
+  EXPECT_EQ(AObtenu.Index, AAttendu.Index);
+  EXPECT_EQ(AObtenu.Methode, AAttendu.Methode);
+  EXPECT_EQ(AObtenu.Ponderation, AAttendu.Ponderation);
+  EXPECT_EQ(AObtenu.Distance, AAttendu.Distance);
+  EXPECT_EQ(AObtenu.Profondeur, AAttendu.Profondeur);
+  EXPECT_EQ(AObtenu.Avant, AAttendu.Avant);
+  EXPECT_EQ(AObtenu.TypeCell, AAttendu.TypeCell);
+}
+
 // One cell a row (row 0 is the title row); the rows that are not candidates answer nullptr. The
 // rows asked for since the last search, and the rows the search says it walked whole.
 struct TColonne : TCellulesRecherche {
@@ -127,13 +138,7 @@ TEST_P(IndexRechercheListe, DesignatesTheRowTheWalkDesignates) {
       }
       ASSERT_EQ(obtenu.has_value(), attendu.has_value());
       if (!attendu) continue;
-      EXPECT_EQ(obtenu->Index, attendu->Index);
-      EXPECT_EQ(obtenu->Methode, attendu->Methode);
-      EXPECT_EQ(obtenu->Ponderation, attendu->Ponderation);
-      EXPECT_EQ(obtenu->Distance, attendu->Distance);
-      EXPECT_EQ(obtenu->Profondeur, attendu->Profondeur);
-      EXPECT_EQ(obtenu->Avant, attendu->Avant);
-      EXPECT_EQ(obtenu->TypeCell, attendu->TypeCell);
+      ExpectMemeReponse(*obtenu, *attendu);
     }
   }
 }
@@ -251,13 +256,7 @@ TEST_P(RechercheDansOrdre, AnswersAsTheWalkOrLeavesItToTheWalk) {
       EXPECT_EQ(obtenu.has_value(), decisif);
     if (!obtenu || !attendu) continue;
     ++reponses;
-    EXPECT_EQ(obtenu->Index, attendu->Index);
-    EXPECT_EQ(obtenu->Methode, attendu->Methode);
-    EXPECT_EQ(obtenu->Ponderation, attendu->Ponderation);
-    EXPECT_EQ(obtenu->Distance, attendu->Distance);
-    EXPECT_EQ(obtenu->Profondeur, attendu->Profondeur);
-    EXPECT_EQ(obtenu->Avant, attendu->Avant);
-    EXPECT_EQ(obtenu->TypeCell, attendu->TypeCell);
+    ExpectMemeReponse(*obtenu, *attendu);
   }
   if (!cas.Ecarts) {
     EXPECT_GT(reponses, 20);
