@@ -11,6 +11,7 @@
 #include "graphics/VrJeuxCouleurs.h"
 #include "platform/canvas/Polices.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/DrapeauLeve.h"
 
 bool TypeNumerique(TypeDrawCell AType) {
   switch (AType) {
@@ -246,11 +247,7 @@ void TFormGenerationGraphiquePointHisto::CBColonneAbsChange() {
 
 void TFormGenerationGraphiquePointHisto::Calculer() {
   if (FCalcul) return;
-  FCalcul = true;
-  struct TFin {
-    bool& F;
-    ~TFin() { F = false; }
-  } fin{FCalcul};
+  const TDrapeauLeve calcul(FCalcul);
   ReinitialiserGraphique();
   TypeDrawCell typeOrd = dwDefault;
   std::vector<TypeInfosCell> ord, abs;
@@ -272,7 +269,6 @@ void TFormGenerationGraphiquePointHisto::Calculer() {
     const std::vector<TypeInfosCell> vide;
     const std::vector<TypeInfosCell>& choisies = FAcces ? FAcces->GetCellules() : vide;
     if (choisies.empty()) {
-      fin.F = false;
       FCalcul = false;
       DebuterSelection();
       return;

@@ -26,6 +26,7 @@
 #include "platform/canvas/CanvasCairo.h"
 #include "platform/rtl/Utf16.h"
 #include "platform/ws/SystemeFenetres.h"
+#include "platform/rtl/DrapeauLeve.h"
 
 namespace {
 // A grouping description back to a fresh one's state, its text and buttons emptied in place.
@@ -267,11 +268,7 @@ void OuvrirSourceHtml(TTremalinListe& AGrille, THtmlDocument* ADocument, TPoint 
   };
   if (!donne()) return;
   TPeintreCellules& peintre = *AGrille.Peintre();
-  struct TGarde {
-    TPeintreCellules& P;
-    ~TGarde() { P.SourceHtmlOuverte = false; }
-  } garde{peintre};
-  peintre.SourceHtmlOuverte = true;
+  const TDrapeauLeve sourceOuverte(peintre.SourceHtmlOuverte);
   TVrHTMLMemoDebug memo(nullptr);
   TRect bornes;
   (void)memo.AfficherSourceHTML(ADocument->HTMLString(), bornes, [&](const std::string& ASource) {

@@ -27,6 +27,7 @@
 #include "platform/ui/Formes.h"
 #include "platform/ws/SystemeFenetres.h"
 #include "xi/XiObj.h"
+#include "platform/rtl/DrapeauLeve.h"
 
 // The grid as its provider sees it: a counted object that forwards to the grid while it lives (the
 // provider may outlive the grid's binding by a moment, the grid never outlives the unbinding).
@@ -329,11 +330,7 @@ void TTremalinListe::SurModificationArticles(const uint32_t* ANumeros, int32_t A
   if (!index) return;
   const int32_t n = FFixedRows + index->Nombre();
   // After a rollback any article may hold other values: everything is painted again.
-  FChangementDonnees = AGenre != xi::maAnnulation;
-  struct TFin {
-    bool& F;
-    ~TFin() { F = false; }
-  } fin{FChangementDonnees};
+  const TDrapeauLeve changement(FChangementDonnees, AGenre != xi::maAnnulation);
   if (AGenre == xi::maModification && n == FRowCount && ANumeros && OrdreInchange()) {
     // Articles modified in place: the fixed rows and columns (totals) are drawn again too.
     Invalidate();

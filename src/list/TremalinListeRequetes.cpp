@@ -28,6 +28,7 @@
 #include "platform/ui/Formes.h"
 #include "platform/ws/SystemeFenetres.h"
 #include "xi/XiObj.h"
+#include "platform/rtl/DrapeauLeve.h"
 
 bool TTremalinListe::EstLigneCreation(const TListCoord& ACell) const {
   return AOruOption(AvecCreation) && ACell.Y == FFixedRows - 1;
@@ -90,11 +91,7 @@ bool TTremalinListe::DemandeSelection(const TListCoord& ACell, bool AAvecColonne
 bool TTremalinListe::Creer() { return FHote->DoCreation(); }
 
 void TTremalinListe::Modifier() {
-  FEnEdition = true;
-  struct TGarde {
-    bool& F;
-    ~TGarde() { F = false; }
-  } garde{FEnEdition};
+  const TDrapeauLeve edition(FEnEdition);
   FHote->DoModification();
   FEnEdition = false;
   Invalidate();
@@ -102,11 +99,7 @@ void TTremalinListe::Modifier() {
 
 void TTremalinListe::Supprimer() {
   {
-    FEnEdition = true;
-    struct TGarde {
-      bool& F;
-      ~TGarde() { F = false; }
-    } garde{FEnEdition};
+    const TDrapeauLeve edition(FEnEdition);
     FHote->DoSuppression();
   }
   Invalidate();

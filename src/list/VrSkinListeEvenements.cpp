@@ -9,6 +9,7 @@
 #include "list/TypeInfoColonne.h"
 #include "platform/ui/Application.h"
 #include "xi/XiObj.h"
+#include "platform/rtl/DrapeauLeve.h"
 
 namespace {
 
@@ -21,11 +22,7 @@ constexpr uint16_t KToucheNumerique0 = 96, KToucheNumeriquePlus = 107, KToucheNu
 // Relays of the grid
 
 void TVrCustomSkinListe::DoTopLeftChanged() {
-  FDefilementSeul = true;
-  struct TFin {
-    bool& Drapeau;
-    ~TFin() { Drapeau = false; }
-  } fin{FDefilementSeul};
+  const TDrapeauLeve defilement(FDefilementSeul);
   CalculerDisposition();
   FAscenseurV->MettreAJourPosition();
   FAscenseurH->MettreAJourPosition();
