@@ -135,6 +135,26 @@ TEST_F(FicheJournalEvenements, SortingAllowedOnEveryColumnButTheMessage) {
   EXPECT_EQ(MessagesSelectionnes(), (std::vector<std::string>{"sauvegarde échouée"}));
 }
 
+// The level's title clicked twice, as a user does: the levels one way, then the other; two events
+// of one level keep the newer first.
+TEST_F(FicheJournalEvenements, ATitleClickedTwiceSortsItsColumnOneWayThenTheOther) {
+  Fiche(TroisCategories());
+  TVrSkinListe& l = *Frame().ListeEvenements;
+  TTremalinListe& g = l.Liste();
+  const TRect titre = g.CellRect(g.Colonnes().IndiceColonneAffichee("colNiveau") - 1 + g.FixedCols(), 0);
+  std::vector<std::vector<std::string>> ordres;
+  for (int i = 0; i < 2; ++i) {
+    E.Pilote.Avancer(700);  // not a double click
+    E.Pilote.Cliquer(TEcranVirtuel::Ecran(g, titre.Left + 6, (titre.Top + titre.Bottom) / 2));
+    E.Pilote.JusquAuRepos();
+    EXPECT_EQ(Frame().Table()->ColonneTri(), colNiveau);
+    ordres.push_back(Lignes());
+  }
+  using V = std::vector<std::string>;
+  EXPECT_EQ(ordres, (std::vector<V>{V{"mise à jour installée", "version 3 trouvée", "base lente", "sauvegarde échouée"},
+                                    V{"sauvegarde échouée", "base lente", "mise à jour installée", "version 3 trouvée"}}));
+}
+
 TEST_F(FicheJournalEvenements, RefreshingKeepsTheSelectedRowsAndAddsNewEvents) {
   Fiche(TroisCategories());
   Selectionner("base lente");
